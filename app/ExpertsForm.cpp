@@ -1,8 +1,8 @@
 #include "app/ExpertsForm.h"
 
-#include "common/FormFont.h"
 #include "app/OptionsRanges.h"
 #include "common/AppState.h"
+#include "common/FormFont.h"
 #include "common/Ui.h"
 
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "app/AboutBox.h"
 #include "app/BevelPanel.h"
 #include "app/ExpertsForm.h"
-#include "common/FormFont.h"
 #include "app/SettingsStore.h"
 #include "common/Command.h"
+#include "common/FormFont.h"
 #include "modext/LibraryListMerge.h"
 #include "modext/PrefActions.h"
 #include "modext/PrefForm.h"
@@ -139,9 +139,9 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     const std::pair<const char*, QAction*> items[] = {
-        {"Refresh1", RefreshAction},   {"Upload1", UploadAction},
-        {"LZOCompress1", UploadLZOAction}, {"Clear1", ClearAction},
-        {"Download1", DownloadAction}, {"PlayGIF1", PlayGIFAction},
+        {"Refresh1", RefreshAction},        {"Upload1", UploadAction},
+        {"LZOCompress1", UploadLZOAction},  {"Clear1", ClearAction},
+        {"Download1", DownloadAction},      {"PlayGIF1", PlayGIFAction},
         {"ConverttoUFIF211", ConvertAction}};
     for (const auto& [name, action] : items)
         PopupMenu1->addAction(menuItemFor(name, action));

@@ -6,7 +6,7 @@
 // The one exception type of the manager's commands. The code that runs a
 // command catches it, shows it through Ui and closes whatever session is open.
 class AppError : public std::runtime_error {
-public:
+  public:
     enum class Kind {
         StandardError, // the framework's standard error box: a file or number error
         Message,       // a message box with a caption, e.g. "ERROR"
@@ -26,7 +26,7 @@ public:
     Kind kind() const { return kind_; }
     const std::string& caption() const { return caption_; }
 
-private:
+  private:
     AppError(Kind kind, const std::string& text, std::string caption)
         : std::runtime_error(text), kind_(kind), caption_(std::move(caption)) {}
 

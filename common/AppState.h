@@ -38,9 +38,9 @@ struct AppState {
     SlotTable table{};
     RangeSettings ranges;
     bool slotMenuEnabled = false;
-    int currentRow = 1;       // the grid's selected row
-    bool readHeaders = true;  // "Additional info in full refresh"
-    int portIndex = 0;        // COM port list index; the port number is index + 1
+    int currentRow = 1;      // the grid's selected row
+    bool readHeaders = true; // "Additional info in full refresh"
+    int portIndex = 0;       // COM port list index; the port number is index + 1
     FirmwareChoice firmware = DefaultFirmwareChoice();
     std::vector<std::string> reportLines{"Memo1"}; // the report window's text
     PrefControls prefs;

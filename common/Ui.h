@@ -12,7 +12,7 @@ enum class ConversionAnswer { Yes, No, Cancel };
 // Everything a command asks of or tells the person at the keyboard. The
 // window, the command line and the tests each implement it.
 class Ui {
-public:
+  public:
     virtual ~Ui() = default;
 
     virtual void setStatus(const std::string& text) = 0;

@@ -10,7 +10,8 @@ extern "C" {
 typedef int32_t (*InitGBPModeFn)(int32_t port);
 typedef int32_t (*EndGBPModeFn)(void);
 typedef int32_t (*ReadNVMFileFn)(uint8_t section, uint8_t file, void* buffer, int32_t capacity);
-typedef int32_t (*WriteNVMFileFn)(uint8_t section, uint8_t file, const void* buffer, int32_t length);
+typedef int32_t (*WriteNVMFileFn)(uint8_t section, uint8_t file, const void* buffer,
+                                  int32_t length);
 typedef int32_t (*ClearNVMFileFn)(uint8_t section, uint8_t file);
 typedef int32_t (*GetNVMFileSizeFn)(uint8_t section, uint8_t file);
 

@@ -7,7 +7,7 @@
 // Owns the loaded libgbp.so. The library is found by the system's rules:
 // LD_LIBRARY_PATH first, then the copy beside the executable (RUNPATH).
 class PhoneLinkLibrary {
-public:
+  public:
     // Loads libgbp.so and resolves the six entry points by name; returns
     // nullptr when the library cannot be loaded at all.
     static std::unique_ptr<PhoneLinkLibrary> load(const char* name = "libgbp.so");
@@ -17,7 +17,7 @@ public:
 
     const PhoneLink& link() const { return link_; }
 
-private:
+  private:
     explicit PhoneLinkLibrary(void* handle);
     void* handle_;
     PhoneLink link_;

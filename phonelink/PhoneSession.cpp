@@ -59,7 +59,7 @@ int32_t PhoneSession::read(uint8_t section, uint8_t file, std::span<uint8_t> buf
 
 int32_t PhoneSession::write(uint8_t section, uint8_t file, std::span<const uint8_t> bytes) {
     return require(link_->WriteNVMFile, "WriteNVMFile")(section, file, bytes.data(),
-                                                         clampLength(bytes.size()));
+                                                        clampLength(bytes.size()));
 }
 
 int32_t PhoneSession::clear(uint8_t section, uint8_t file) {

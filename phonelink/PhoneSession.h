@@ -12,7 +12,7 @@
 // a failed open. An entry point the library lacks is never called: using it
 // throws AppError::message naming the function, caption "ERROR".
 class PhoneSession {
-public:
+  public:
     // nullopt when InitGBPMode answers anything but 0.
     static std::optional<PhoneSession> open(const PhoneLink& link, int32_t port);
 
@@ -30,7 +30,7 @@ public:
     int32_t write(uint8_t section, uint8_t file, std::span<const uint8_t> bytes);
     int32_t clear(uint8_t section, uint8_t file);
 
-private:
+  private:
     explicit PhoneSession(const PhoneLink& link) : link_(&link) {}
     const PhoneLink* link_;
     bool open_ = true;

@@ -8,8 +8,9 @@ bool RangesFitTable(const RangeSettings& r) {
     auto fileRangeOk = [](int32_t first, int32_t count) {
         return first >= 0 && first <= 255 && count >= 0 && first + count - 1 <= 255;
     };
-    return r.BigSlots >= 0 && r.SmallSlots >= 0 && r.BigSlots + r.SmallSlots <= kSlotTableSize - 1 &&
-           fileRangeOk(r.FirstBig, r.BigSlots) && fileRangeOk(r.FirstSmall, r.SmallSlots);
+    return r.BigSlots >= 0 && r.SmallSlots >= 0 &&
+           r.BigSlots + r.SmallSlots <= kSlotTableSize - 1 && fileRangeOk(r.FirstBig, r.BigSlots) &&
+           fileRangeOk(r.FirstSmall, r.SmallSlots);
 }
 
 SlotAddress SlotForRow(const RangeSettings& r, int row) {

@@ -38,7 +38,7 @@ ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
 }
 
 WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<const uint8_t> bytes,
-                    const std::string& failureText) {
+                            const std::string& failureText) {
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)

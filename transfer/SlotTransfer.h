@@ -42,7 +42,7 @@ ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
 // SlotMenuEnabled is set on every way out.
 enum class WriteOutcome { Verified, Mismatch, NoSession };
 WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<const uint8_t> bytes,
-                    const std::string& failureText);
+                            const std::string& failureText);
 
 // The conversion question for a UFIF 2.0 image: Yes marks and converts it in
 // place (and shows the report when it has lines), No keeps it. Returns false

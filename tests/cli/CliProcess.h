@@ -15,7 +15,6 @@
 
 using CliResult = ProgramRun;
 
-
 class CliSandbox {
   public:
     CliSandbox();
@@ -46,7 +45,6 @@ class CliSandbox {
     ScratchFolder folder_{"adeduze-cli"};
     const std::filesystem::path& root_ = folder_.path();
 };
-
 
 // The built adeduze-cli and the folder it lies in with libgbp.so.
 std::filesystem::path CliProgram();

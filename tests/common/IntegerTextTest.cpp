@@ -1,5 +1,5 @@
-#include "common/AppError.h"
 #include "common/IntegerText.h"
+#include "common/AppError.h"
 
 #include <gtest/gtest.h>
 

@@ -71,7 +71,6 @@ void E2eSandbox::setPhoneIni(const std::string& text) const {
     WriteText(phone() / "phone.ini", text);
 }
 
-
 CliRun E2eSandbox::run(const std::vector<std::string>& args, const RunOptions& options) const {
     ProgramOptions run = options;
     run.argv = {(BinDir() / "adeduze-cli").string(), "-s", settings().string()};

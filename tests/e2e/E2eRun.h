@@ -15,7 +15,6 @@
 // End-to-end runs of the built adeduze-cli against the built libgbp.so and a
 // virtual phone folder: <root>/phone/COM1/nvm/<section>-<file>, raw bytes.
 
-
 using CliRun = ProgramRun;
 
 // What a run is given besides its arguments (argv, workDir and outputDir are
@@ -53,7 +52,6 @@ class E2eSandbox {
 // Every regular file under a folder (names relative to it) with its bytes;
 // hidden files (the phone's lock and temporary files) are left out.
 std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder);
-
 
 // The folder of the built programs and libgbp.so.
 std::filesystem::path BinDir();

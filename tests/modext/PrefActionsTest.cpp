@@ -9,8 +9,8 @@ namespace {
 const Calls kReadCalls{"InitGBPMode(1)", "ReadNVMFile(2,18,12)", "EndGBPMode()"};
 const Calls kWriteCalls{"InitGBPMode(1)", "WriteNVMFile(2,18,12)", "GetNVMFileSize(2,18)",
                         "ReadNVMFile(2,18,12)", "EndGBPMode()"};
-const Calls kWriteCallsWrongSize{"InitGBPMode(1)", "WriteNVMFile(2,18,12)",
-                                 "GetNVMFileSize(2,18)", "EndGBPMode()"};
+const Calls kWriteCallsWrongSize{"InitGBPMode(1)", "WriteNVMFile(2,18,12)", "GetNVMFileSize(2,18)",
+                                 "EndGBPMode()"};
 const std::string kUploadError = "ERROR:Section uploaded with error or out of memory!\nTry to "
                                  "upload again or free some NVM memory";
 

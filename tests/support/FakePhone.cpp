@@ -33,7 +33,8 @@ FakePhone::FakePhone() {
         if (auto it = sizeResults.find({s, f}); it != sizeResults.end())
             return it->second;
         auto it = files_.find({s, f});
-        return it == files_.end() ? int32_t{GBP_NO_SUCH_FILE} : static_cast<int32_t>(it->second.size());
+        return it == files_.end() ? int32_t{GBP_NO_SUCH_FILE}
+                                  : static_cast<int32_t>(it->second.size());
     };
     link_.ReadNVMFile = [this](uint8_t s, uint8_t f, uint8_t* buffer, int32_t capacity) {
         calls.push_back("ReadNVMFile(" + args(s, f) + "," + std::to_string(capacity) + ")");

@@ -13,7 +13,7 @@
 // records every call in order ("InitGBPMode(1)", "ReadNVMFile(18,9,128)",
 // "WriteNVMFile(18,9,<length>)", ...) and can be told what any call answers.
 class FakePhone {
-public:
+  public:
     using Key = std::pair<uint8_t, uint8_t>;
 
     FakePhone();
@@ -42,7 +42,7 @@ public:
     std::vector<std::string> calls;
     int openSessions() const { return openSessions_; }
 
-private:
+  private:
     std::map<Key, std::vector<uint8_t>> files_;
     PhoneLink link_;
     int openSessions_ = 0;

@@ -15,7 +15,7 @@
 // "open:temp.gif", "repaint". A prompt without a queued answer, or an answer
 // left unused at the end, fails the test.
 class ScriptedUi : public Ui {
-public:
+  public:
     ~ScriptedUi() override;
 
     std::deque<std::optional<std::string>> files;
