@@ -1,7 +1,7 @@
 #include "transfer/SlotTransfer.h"
 
+#include "scan/SlotScan.h"
 #include "slots/SlotFormats.h"
-#include "slots/SlotScan.h"
 #include "transfer/ConvertUfif20.h"
 
 namespace {
