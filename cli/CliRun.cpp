@@ -211,6 +211,8 @@ void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIn
     else if (state.portIndex < 0 || state.portIndex >= kPortCount)
         state.portIndex = 0;
     state.readHeaders = !options.noHeaders;
+    if (options.noVerify)
+        state.verifyWrites = false;
     if (firmwareIndex >= 0) {
         state.firmware.index = firmwareIndex;
         state.firmware.text = state.firmware.entries[static_cast<size_t>(firmwareIndex)];
