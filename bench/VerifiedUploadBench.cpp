@@ -2,7 +2,7 @@
 #include "bench/Benchmarks.h"
 #include "bench/QuietUi.h"
 #include "bench/SampleSlots.h"
-#include "common/Command.h"
+#include "appstate/Command.h"
 #include "gbp/LinkPacing.h"
 #include "phonelink/PhoneLinkLoader.h"
 #include "transfer/TransferCommands.h"

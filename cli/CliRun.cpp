@@ -1,13 +1,11 @@
 #include "cli/CliRun.h"
 
-#include "app/SettingsFile.h"
-#include "app/SettingsStore.h"
+#include "appstate/Command.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOptions.h"
 #include "cli/ConsoleUi.h"
 #include "cli/PrefsOutput.h"
 #include "cli/SlotRowOutput.h"
-#include "common/Command.h"
 #include "modext/LibraryListMerge.h"
 #include "modext/PrefActions.h"
 #include "modext/Prg3LibraryUpload.h"
@@ -15,8 +13,10 @@
 #include "modext/ServiceSlot.h"
 #include "modext/Ufif2LibraryUpload.h"
 #include "phonelink/PhoneLinkLoader.h"
+#include "scan/SlotScan.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 #include "slots/SlotMenuRules.h"
-#include "slots/SlotScan.h"
 #include "transfer/TransferCommands.h"
 
 #include <QCoreApplication>

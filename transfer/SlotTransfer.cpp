@@ -1,8 +1,8 @@
 #include "transfer/SlotTransfer.h"
 
 #include "phonelink/WrittenSlotCheck.h"
+#include "scan/SlotScan.h"
 #include "slots/SlotFormats.h"
-#include "slots/SlotScan.h"
 #include "transfer/ConvertUfif20.h"
 
 #include <algorithm>

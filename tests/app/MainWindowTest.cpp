@@ -1,6 +1,6 @@
 #include "tests/app/ManagerFixture.h"
 
-#include "slots/SlotGridView.h"
+#include "grid/SlotGridView.h"
 
 #include <QAction>
 #include <QCheckBox>

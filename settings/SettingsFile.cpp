@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include "common/AppError.h"
 #include "common/IntegerText.h"
