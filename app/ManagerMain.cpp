@@ -6,6 +6,7 @@
 #include "app/MessageBoxes.h"
 #include "app/QtUi.h"
 #include "app/SettingsStore.h"
+#include "app/WindowCallWaiter.h"
 #include "common/AppState.h"
 #include "common/Command.h"
 #include "modext/PrefForm.h"
@@ -26,7 +27,9 @@ int RunManager(const ManagerStart& start) {
 
     AppState state;
     QtUi ui;
-    CommandContext ctx{state, library->link(), ui};
+    WindowCallWaiter waiter(ui);
+    const PhoneLink link = WaitedPhoneLink(library->link(), waiter);
+    CommandContext ctx{state, link, ui};
     SettingsStore settings(start.settingsPath);
 
     TForm1 form1(ctx, settings);
