@@ -1,8 +1,8 @@
 #include "app/AboutBox.h"
 
 #include "app/BevelPanel.h"
-#include "common/FormFont.h"
-#include "common/FormPlacement.h"
+#include "forms/FormFont.h"
+#include "forms/FormPlacement.h"
 
 #include <QLabel>
 #include <QPushButton>

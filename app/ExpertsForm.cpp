@@ -1,10 +1,10 @@
 #include "app/ExpertsForm.h"
 
-#include "app/OptionsRanges.h"
-#include "common/AppState.h"
-#include "common/FormFont.h"
-#include "common/FormPlacement.h"
+#include "appstate/AppState.h"
 #include "common/Ui.h"
+#include "forms/FormFont.h"
+#include "forms/FormPlacement.h"
+#include "settings/OptionsRanges.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

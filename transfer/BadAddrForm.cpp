@@ -1,7 +1,7 @@
 #include "transfer/BadAddrForm.h"
 
-#include "common/FormFont.h"
-#include "common/FormPlacement.h"
+#include "forms/FormFont.h"
+#include "forms/FormPlacement.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

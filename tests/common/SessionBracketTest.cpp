@@ -1,5 +1,5 @@
+#include "appstate/Command.h"
 #include "common/AppError.h"
-#include "common/Command.h"
 #include "phonelink/PhoneSession.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"

@@ -1,4 +1,4 @@
-#include "slots/SlotScan.h"
+#include "scan/SlotScan.h"
 #include "tests/slots/HeaderBytes.h"
 #include "tests/slots/SlotRecordPrinter.h"
 #include "tests/support/FakePhone.h"

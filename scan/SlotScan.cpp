@@ -1,4 +1,4 @@
-#include "slots/SlotScan.h"
+#include "scan/SlotScan.h"
 
 #include "phonelink/GbpApi.h"
 #include "slots/SlotRecognition.h"

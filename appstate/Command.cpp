@@ -1,4 +1,4 @@
-#include "common/Command.h"
+#include "appstate/Command.h"
 
 #include "common/AppError.h"
 
