@@ -97,8 +97,9 @@ TEST_F(PrefFormTest, ShowingReadsTheRecordAndControlsWriteBack) {
     phone.setFile(2, 18, {'Z', 'U', 'V', '2', 0x07, 0, 17, 2, 9, 18, 0, 0});
     const int result = execWhile(
         [&] {
-            EXPECT_EQ(phone.calls, (std::vector<std::string>{
-                                       "InitGBPMode(1)", "ReadNVMFile(2,18,12)", "EndGBPMode()"}));
+            EXPECT_EQ(phone.calls,
+                      (std::vector<std::string>{"InitGBPMode(1)", "GetNVMFileSize(2,18)",
+                                                "ReadNVMFile(2,18,12)", "EndGBPMode()"}));
             EXPECT_EQ(checkedItem(), 1);
             EXPECT_TRUE(control<QCheckBox>("ACheckBox")->isChecked());
             EXPECT_TRUE(control<QLineEdit>("AsEdit")->isVisible());
