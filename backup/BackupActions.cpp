@@ -2,7 +2,7 @@
 
 #include "backup/BackupFolder.h"
 #include "backup/BackupSlots.h"
-#include "slots/SlotScan.h"
+#include "scan/SlotScan.h"
 
 #include <filesystem>
 

@@ -54,7 +54,7 @@ BackupEntry EntryFor(SlotAddress slot, const std::vector<uint8_t>& bytes) {
 } // namespace
 
 std::optional<BackupSummary> BackupPhone(CommandContext& ctx, const std::string& dir,
-                                         const std::vector<SlotAddress>& slots, bool replace) {
+                                         const std::vector<SlotAddress>& order, bool replace) {
     ctx.state.slotMenuEnabled = false;
     // A folder that cannot take the backup is refused before the phone is read.
     CheckBackupTarget(dir, replace);
@@ -65,15 +65,16 @@ std::optional<BackupSummary> BackupPhone(CommandContext& ctx, const std::string&
         auto session = OpenSessionOrReport(ctx);
         if (!session)
             return std::nullopt;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            ctx.ui.setStatus(ProgressText("Backing up", slots[i], i, slots.size()));
-            auto bytes = ReadWholeSlot(*session, slots[i]);
-            if (!bytes) {
-                manifest.absent.push_back(slots[i]);
-                continue;
+        const int total = static_cast<int>(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            ctx.ui.setStatus(ProgressText("Backing up", order[i]));
+            if (auto bytes = ReadWholeSlot(*session, order[i])) {
+                manifest.entries.push_back(EntryFor(order[i], *bytes));
+                contents.push_back(std::move(*bytes));
+            } else {
+                manifest.absent.push_back(order[i]);
             }
-            manifest.entries.push_back(EntryFor(slots[i], *bytes));
-            contents.push_back(std::move(*bytes));
+            ctx.ui.showProgress(static_cast<int>(i) + 1, total);
         }
     }
     WriteBackupFolder(dir, manifest, contents, replace);

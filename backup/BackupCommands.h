@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 #include "slots/SlotTable.h"
 
 #include <cstdint>

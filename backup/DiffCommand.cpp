@@ -72,9 +72,11 @@ std::optional<std::vector<SlotDifference>> DiffPhone(CommandContext& ctx, const 
         auto session = OpenSessionOrReport(ctx);
         if (!session)
             return std::nullopt;
+        const int total = static_cast<int>(slots.size());
         for (size_t i = 0; i < slots.size(); ++i) {
-            ctx.ui.setStatus(ProgressText("Comparing", slots[i].slot, i, slots.size()));
+            ctx.ui.setStatus(ProgressText("Comparing", slots[i].slot));
             differences.push_back({slots[i].slot, Compare(*session, slots[i])});
+            ctx.ui.showProgress(static_cast<int>(i) + 1, total);
         }
     }
     ctx.ui.setStatus("Compared!");

@@ -3,6 +3,7 @@
 #include "backup/BackupFolder.h"
 #include "backup/SlotReading.h"
 #include "common/AppError.h"
+#include "phonelink/WrittenSlotCheck.h"
 #include "transfer/SlotTransfer.h"
 
 #include <algorithm>
@@ -32,7 +33,9 @@ std::optional<bool> WriteAndCheck(CommandContext& ctx, const RestoreStep& step) 
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return std::nullopt;
-    return SlotHoldsExactly(*session, step.slot, step.bytes);
+    const int32_t size = session->size(step.slot.section, step.slot.file);
+    return SlotHoldsWritten(*session, step.slot.section, step.slot.file, size, step.bytes,
+                            ctx.state.verifyWrites);
 }
 
 void Report(CommandContext& ctx, const std::string& dir, const std::vector<RestoreStep>& plan,
@@ -106,8 +109,9 @@ std::optional<RestoreOutcome> RestorePhone(CommandContext& ctx, const std::strin
 
     RestoreOutcome outcome;
     outcome.planned = static_cast<int>(plan.size());
+    const int total = static_cast<int>(plan.size());
     for (size_t i = 0; i < plan.size(); ++i) {
-        ctx.ui.setStatus(ProgressText("Restoring", plan[i].slot, i, plan.size()));
+        ctx.ui.setStatus(ProgressText("Restoring", plan[i].slot));
         const auto verified = WriteAndCheck(ctx, plan[i]);
         if (!verified)
             break;
@@ -115,6 +119,7 @@ std::optional<RestoreOutcome> RestorePhone(CommandContext& ctx, const std::strin
             ++outcome.verified;
         else
             outcome.failed.push_back(plan[i].slot);
+        ctx.ui.showProgress(static_cast<int>(i) + 1, total);
     }
     Report(ctx, dir, plan, outcome);
     ctx.state.slotMenuEnabled = true;

@@ -40,22 +40,10 @@ std::optional<std::vector<uint8_t>> ReadWholeSlot(PhoneSession& session, SlotAdd
     return ReadSlotPrefix(session, slot, *size);
 }
 
-bool SlotHoldsExactly(PhoneSession& session, SlotAddress slot, std::span<const uint8_t> bytes) {
-    const auto length = static_cast<int32_t>(bytes.size());
-    if (session.size(slot.section, slot.file) != length)
-        return false;
-    if (length == 0)
-        return true;
-    std::vector<uint8_t> back(bytes.size());
-    return session.read(slot.section, slot.file, back) == length &&
-           std::equal(back.begin(), back.end(), bytes.begin());
-}
-
 std::string SlotCount(size_t count) {
     return std::to_string(count) + (count == 1 ? " slot" : " slots");
 }
 
-std::string ProgressText(const std::string& verb, SlotAddress slot, size_t index, size_t count) {
-    return verb + " section " + SlotText(slot.section, slot.file) + " (" +
-           std::to_string(index + 1) + "/" + std::to_string(count) + ")...";
+std::string ProgressText(const std::string& verb, SlotAddress slot) {
+    return verb + " section " + SlotText(slot.section, slot.file) + "...";
 }

@@ -27,12 +27,8 @@ std::vector<uint8_t> ReadSlotPrefix(PhoneSession& session, SlotAddress slot, int
 // bytes than the size, and "Section S-F is bigger than 65536 bytes".
 std::optional<std::vector<uint8_t>> ReadWholeSlot(PhoneSession& session, SlotAddress slot);
 
-// True when the slot holds exactly `bytes`: its size equals their length and,
-// for a length above 0, a read of that capacity returns them all.
-bool SlotHoldsExactly(PhoneSession& session, SlotAddress slot, std::span<const uint8_t> bytes);
-
 // "1 slot", "12 slots".
 std::string SlotCount(size_t count);
 
-// "Backing up section 18-9 (3/65)...": a status naming the step and the count.
-std::string ProgressText(const std::string& verb, SlotAddress slot, size_t index, size_t count);
+// "Backing up section 18-9...": the status of one step.
+std::string ProgressText(const std::string& verb, SlotAddress slot);

@@ -9,4 +9,5 @@ void RegisterRefreshBenchmarks();
 void RegisterGridBenchmarks();
 void RegisterWindowBenchmarks(const BenchWorkspace& workspace);
 void RegisterUploadRefusalBenchmarks(const BenchWorkspace& workspace);
+void RegisterVerifiedUploadBenchmarks(const BenchWorkspace& workspace);
 void RegisterBackupBenchmarks(const BenchWorkspace& workspace);

@@ -107,6 +107,10 @@ void PrintFigures(const FigureReporter& results, std::ostream& out) {
         p.line("bare Qt window, peak RSS", bare, "MiB", 1);
     }
 
+    p.paired("upload of 20000 bytes at 115200 baud, verified, link time",
+             "upload of 20000 bytes at 115200 baud, size check only, link time",
+             "VerifiedUpload/20000B/115200baud", 0);
+
     if (const auto m = p.take("backup of the demo phone at 115200 baud", "BackupDemo/115200")) {
         p.line("backup of the demo phone at 115200 baud", CounterOf(*m, "subject_s"), "s", 2,
                CounterOf(*m, "ratio"));

@@ -67,6 +67,7 @@ TEST_F(BackupFlow, BackupReadsEachSlotOnceInOneSessionAndRecordsIt) {
                      "GetNVMFileSize(18,10)", "GetNVMFileSize(2,13)", "GetNVMFileSize(17,19)",
                      "ReadNVMFile(17,19,3)", "EndGBPMode()"}));
     EXPECT_EQ(lastMessage(), ":Backed up 3 slots (3003 bytes) to " + dir + ".");
+    EXPECT_EQ(ui.progress, (Calls{"1/4", "2/4", "3/4", "4/4", "end"}));
     EXPECT_TRUE(state.slotMenuEnabled);
 
     EXPECT_EQ(ReadBytes(fs::path(dir) / "18-9.bin"), Snake(3000));
@@ -179,6 +180,8 @@ TEST_F(BackupFlow, RestoreWritesEachSlotAndChecksItByteForByte) {
               Calls{"Restore 3 slots from " + dir +
                     "? What the phone holds in them now will be replaced."});
     EXPECT_EQ(lastMessage(), ":Restored 3 slots (3003 bytes) from " + dir + ".");
+    EXPECT_EQ(std::vector(ui.progress.end() - 4, ui.progress.end()),
+              (Calls{"1/3", "2/3", "3/3", "end"}));
 }
 
 TEST_F(BackupFlow, RestoreGoesOnPastASlotThatDoesNotTakeAndNamesIt) {
