@@ -28,6 +28,9 @@ GLOBAL OPTIONS
     -y, --yes            answer OK to the confirmation of ufif2-lib and
                          restore
     -v, --verbose        print each status text to stderr as it changes
+    -q, --quiet          no progress line (slot i of N, or the seconds of a
+                         long phone call) on stderr; it is only ever shown
+                         when stderr is a terminal
         --version        print the version and end
     -h, --help           print this manual; COMMAND --help describes one command
 
