@@ -15,7 +15,7 @@ bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
         if (e.kind() == AppError::Kind::StandardError)
             ctx.ui.showError(e.what());
         else
-            ctx.ui.showMessage(e.what(), e.caption());
+            ctx.ui.showMessage(e.what(), MessageKind::Error);
     }
     ctx.ui.endProgress();
     ctx.state.commandRunning = false;
@@ -25,7 +25,7 @@ bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
 std::optional<PhoneSession> OpenSessionOrReport(CommandContext& ctx) {
     auto session = PhoneSession::open(ctx.link, ctx.state.portNumber());
     if (!session) {
-        ctx.ui.showMessage("Can't Init GPB Mode", "ERROR");
+        ctx.ui.showMessage("Can't Init GPB Mode", MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
     }
     return session;

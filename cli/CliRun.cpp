@@ -102,7 +102,7 @@ void Convert(CliContext& run) {
     if (!SlotMenuRules(run.state.table[static_cast<size_t>(run.state.currentRow)]).convert) {
         run.ui.showMessage("Slot " + SlotText(slot.section, slot.file) +
                                " holds no UFIF 2.0 program; nothing was converted.",
-                           "ERROR");
+                           MessageKind::Error);
         return;
     }
     RunOnSlot(run, ConvertActionExecute);

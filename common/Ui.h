@@ -2,12 +2,30 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The manager's file dialogs. Each remembers the name chosen in it last time.
 enum class FileDialog { Open1, Open2, Save1 };
 
 enum class ConversionAnswer { Yes, No, Cancel };
+
+// What a message box tells. Its caption follows from it, and the command line
+// counts a command as failed when it showed an error.
+enum class MessageKind { Information, Success, Error };
+
+// The caption of a message box of this kind: none, "OK!" or "ERROR".
+constexpr std::string_view MessageCaption(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Success:
+        return "OK!";
+    case MessageKind::Error:
+        return "ERROR";
+    case MessageKind::Information:
+        break;
+    }
+    return "";
+}
 
 // Everything a command asks of or tells the person at the keyboard. The
 // window, the command line and the tests each implement it.
@@ -16,8 +34,8 @@ class Ui {
     virtual ~Ui() = default;
 
     virtual void setStatus(const std::string& text) = 0;
-    // A message box with one OK button; an empty caption is allowed.
-    virtual void showMessage(const std::string& text, const std::string& caption) = 0;
+    // A message box with one OK button, captioned by MessageCaption(kind).
+    virtual void showMessage(const std::string& text, MessageKind kind) = 0;
     // The framework's standard error box (file and number errors).
     virtual void showError(const std::string& text) = 0;
     // The "Confirm" dialog with OK and Cancel; true for OK.

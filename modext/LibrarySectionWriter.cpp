@@ -22,10 +22,11 @@ int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file,
     const int32_t size = session->size(section, file);
     session->end();
     if (size == expected) {
-        ctx.ui.showMessage(
-            "Section uploaded sucsessfully! Size: " + std::to_string(size) + " bytes", "OK!");
+        ctx.ui.showMessage("Section uploaded sucsessfully! Size: " + std::to_string(size) +
+                               " bytes",
+                           MessageKind::Success);
         return size;
     }
-    ctx.ui.showMessage(kSectionUploadErrorText, "ERROR");
+    ctx.ui.showMessage(kSectionUploadErrorText, MessageKind::Error);
     return -1;
 }

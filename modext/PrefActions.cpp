@@ -48,7 +48,7 @@ void GetPrefActionExecute(CommandContext& ctx) {
     if (n < 0) {
         ctx.ui.showMessage("Error reading section " + std::to_string(kPrefSection) + "-" +
                                std::to_string(kPrefFile),
-                           "ERROR");
+                           MessageKind::Error);
         session->end();
         ctx.state.slotMenuEnabled = true;
         return;
@@ -120,7 +120,7 @@ void SetPrefActionExecute(CommandContext& ctx) {
     if (stored) {
         ctx.ui.setStatus("Uploaded!");
     } else {
-        ctx.ui.showMessage(kSectionUploadErrorText, "ERROR");
+        ctx.ui.showMessage(kSectionUploadErrorText, MessageKind::Error);
         ctx.ui.setStatus("Upload error!");
     }
     ctx.state.slotMenuEnabled = true;

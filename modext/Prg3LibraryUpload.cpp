@@ -19,7 +19,7 @@ void UploadPrg3Library(CommandContext& ctx, uint8_t section, uint8_t file) {
     if (text)
         words = ParsePrg3LibraryText(*text);
     if (!text || words.size() > kPrg3LibraryMaxWords) {
-        ctx.ui.showMessage("Can't uplod - library file too big!", "ERROR");
+        ctx.ui.showMessage("Can't uplod - library file too big!", MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
         return;
     }

@@ -29,7 +29,7 @@ void UploadUfif2Library(CommandContext& ctx, uint8_t section, uint8_t file) {
     ctx.ui.setStatus("Uploading data...");
     const TrimmedUpload upload = ReadTrimmedUpload(*path, kUfif2LibraryLimit);
     if (upload.tooBig) {
-        ctx.ui.showMessage("Can't uplod - library file too big!", "ERROR");
+        ctx.ui.showMessage("Can't uplod - library file too big!", MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
         return;
     }

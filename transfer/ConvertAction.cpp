@@ -31,11 +31,12 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
         const int32_t size = session.size(slot.section, slot.file);
         if (size < 0) {
             ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file),
-                               "ERROR");
+                               MessageKind::Error);
             return false;
         }
         if (static_cast<size_t>(size) > kShortReadCapacity) {
-            ctx.ui.showMessage("Can't convert - program is bigger than 21504 bytes!", "ERROR");
+            ctx.ui.showMessage("Can't convert - program is bigger than 21504 bytes!",
+                               MessageKind::Error);
             return false;
         }
         slotSize = static_cast<size_t>(size);
@@ -62,5 +63,5 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
     // The slot is empty now: when the program cannot be written back, the
     // person must learn where the converted copy is.
     if (WriteAndVerify(ctx, slot, buffer, kConvertUploadFailedText) == WriteOutcome::NoSession)
-        ctx.ui.showMessage(kConvertedCopyText, "ERROR");
+        ctx.ui.showMessage(kConvertedCopyText, MessageKind::Error);
 }

@@ -23,7 +23,8 @@ ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
     std::vector<uint8_t> buffer(capacity);
     const int32_t n = session->read(slot.section, slot.file, buffer);
     if (n < 0) {
-        ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file), "ERROR");
+        ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file),
+                           MessageKind::Error);
         session->end();
         ctx.state.slotMenuEnabled = true;
         return std::nullopt;
@@ -55,10 +56,10 @@ WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<con
     ctx.ui.repaintGrid();
     const bool verified = reported >= 0 && static_cast<size_t>(reported) == bytes.size();
     if (verified) {
-        ctx.ui.showMessage(kUploadedText, "OK!");
+        ctx.ui.showMessage(kUploadedText, MessageKind::Success);
         ctx.ui.setStatus("Uploaded!");
     } else {
-        ctx.ui.showMessage(failureText, "ERROR");
+        ctx.ui.showMessage(failureText, MessageKind::Error);
         ctx.ui.setStatus("Upload error!");
     }
     ctx.state.slotMenuEnabled = true;

@@ -13,7 +13,7 @@ const char* const kUploadFailedText =
     "Section uploaded with error or out of memory!\nTry to upload again or free some NVM memory";
 
 void EndWithMessage(CommandContext& ctx, const std::string& text) {
-    ctx.ui.showMessage(text, "ERROR");
+    ctx.ui.showMessage(text, MessageKind::Error);
     ctx.state.slotMenuEnabled = true;
 }
 
