@@ -1,6 +1,7 @@
 #include "appstate/Command.h"
 
 #include "common/AppError.h"
+#include "common/Texts.h"
 
 bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
     if (ctx.state.commandRunning)
@@ -25,7 +26,7 @@ bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
 std::optional<PhoneSession> OpenSessionOrReport(CommandContext& ctx) {
     auto session = PhoneSession::open(ctx.link, ctx.state.portNumber());
     if (!session) {
-        ctx.ui.showMessage("Can't Init GPB Mode", MessageKind::Error);
+        ctx.ui.showMessage(kCantInitText, MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
     }
     return session;

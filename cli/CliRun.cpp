@@ -6,6 +6,7 @@
 #include "cli/ConsoleUi.h"
 #include "cli/PrefsOutput.h"
 #include "cli/SlotRowOutput.h"
+#include "common/Texts.h"
 #include "modext/LibraryListMerge.h"
 #include "modext/PrefActions.h"
 #include "modext/Prg3LibraryUpload.h"
@@ -248,7 +249,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     const auto library = PhoneLinkLibrary::load();
     if (!library || !library->link().usable()) {
-        err << "ERROR: Unable to open GPB.DLL" << std::endl;
+        err << "ERROR: " << kUnableToOpenLibraryText << std::endl;
         return kExitNoLibrary;
     }
     ApplyCliSettings(state, options, firmwareIndex);

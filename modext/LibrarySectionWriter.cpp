@@ -1,5 +1,7 @@
 #include "modext/LibrarySectionWriter.h"
 
+#include "common/Texts.h"
+
 #include <string>
 
 void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
@@ -11,7 +13,7 @@ void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
     session->end();
     CheckUploadedSection(ctx, section, file, static_cast<int32_t>(image.size()));
     ctx.state.slotMenuEnabled = true;
-    ctx.ui.setStatus("Uploaded!");
+    ctx.ui.setStatus(kUploadedStatusText);
 }
 
 int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file, int32_t expected) {

@@ -1,6 +1,7 @@
 #include "modext/PrefActions.h"
 
 #include "common/IntegerText.h"
+#include "common/Texts.h"
 #include "modext/LibrarySectionWriter.h"
 #include "modext/PrefRecord.h"
 
@@ -46,9 +47,9 @@ void GetPrefActionExecute(CommandContext& ctx) {
     std::array<uint8_t, kPrefRecordSize> buffer{};
     const int32_t n = session->read(kPrefSection, kPrefFile, buffer);
     if (n < 0) {
-        ctx.ui.showMessage("Error reading section " + std::to_string(kPrefSection) + "-" +
-                               std::to_string(kPrefFile),
-                           MessageKind::Error);
+        ctx.ui.showMessage(
+            ErrorReadingSectionText(std::to_string(kPrefSection) + "-" + std::to_string(kPrefFile)),
+            MessageKind::Error);
         session->end();
         ctx.state.slotMenuEnabled = true;
         return;
@@ -85,7 +86,7 @@ void GetPrefActionExecute(CommandContext& ctx) {
 void SetPrefActionExecute(CommandContext& ctx) {
     const PrefControls& prefs = ctx.state.prefs;
     ctx.state.slotMenuEnabled = false;
-    ctx.ui.setStatus("Uploading data...");
+    ctx.ui.setStatus(kUploadingDataText);
 
     PrefRecord record;
     record.menuMode = menuModeToWrite(prefs);
@@ -118,10 +119,10 @@ void SetPrefActionExecute(CommandContext& ctx) {
     }
     session->end();
     if (stored) {
-        ctx.ui.setStatus("Uploaded!");
+        ctx.ui.setStatus(kUploadedStatusText);
     } else {
         ctx.ui.showMessage(kSectionUploadErrorText, MessageKind::Error);
-        ctx.ui.setStatus("Upload error!");
+        ctx.ui.setStatus(kUploadErrorStatusText);
     }
     ctx.state.slotMenuEnabled = true;
 }

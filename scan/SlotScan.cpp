@@ -1,5 +1,6 @@
 #include "scan/SlotScan.h"
 
+#include "common/Texts.h"
 #include "phonelink/GbpApi.h"
 #include "slots/SlotRecognition.h"
 
@@ -53,7 +54,7 @@ int32_t Scan(CommandContext& ctx, PhoneSession& session, uint8_t section, uint8_
     std::array<uint8_t, kHeaderBytes> header{};
     const int32_t count = session.read(section, file, header);
     if (count < 0) {
-        ctx.ui.showMessage("Error reading section " + slot, MessageKind::Error);
+        ctx.ui.showMessage(ErrorReadingSectionText(slot), MessageKind::Error);
         return count;
     }
     record.Size = size;

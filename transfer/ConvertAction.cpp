@@ -1,6 +1,7 @@
 #include "transfer/TransferCommands.h"
 
 #include "common/LocalFile.h"
+#include "common/Texts.h"
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
 #include "transfer/SlotTransfer.h"
@@ -30,7 +31,7 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
             return true;
         const int32_t size = session.size(slot.section, slot.file);
         if (size < 0) {
-            ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file),
+            ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
                                MessageKind::Error);
             return false;
         }
@@ -59,7 +60,7 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
 
     ClearActionExecute(ctx, slot);
 
-    ctx.ui.setStatus("Uploading data...");
+    ctx.ui.setStatus(kUploadingDataText);
     // The slot is empty now: when the program cannot be written back, the
     // person must learn where the converted copy is.
     if (WriteAndVerify(ctx, slot, buffer, kConvertUploadFailedText) == WriteOutcome::NoSession)

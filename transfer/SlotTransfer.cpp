@@ -1,12 +1,9 @@
 #include "transfer/SlotTransfer.h"
 
+#include "common/Texts.h"
 #include "scan/SlotScan.h"
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
-
-namespace {
-constexpr size_t kSmallSlotLimit = 2048;
-} // namespace
 
 size_t SlotLimit(SlotAddress slot) {
     return slot.section == kSmallSection ? kSmallSlotLimit : kBigSlotLimit;
@@ -23,7 +20,7 @@ ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
     std::vector<uint8_t> buffer(capacity);
     const int32_t n = session->read(slot.section, slot.file, buffer);
     if (n < 0) {
-        ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file),
+        ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
                            MessageKind::Error);
         session->end();
         ctx.state.slotMenuEnabled = true;
@@ -57,10 +54,10 @@ WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<con
     const bool verified = reported >= 0 && static_cast<size_t>(reported) == bytes.size();
     if (verified) {
         ctx.ui.showMessage(kUploadedText, MessageKind::Success);
-        ctx.ui.setStatus("Uploaded!");
+        ctx.ui.setStatus(kUploadedStatusText);
     } else {
         ctx.ui.showMessage(failureText, MessageKind::Error);
-        ctx.ui.setStatus("Upload error!");
+        ctx.ui.setStatus(kUploadErrorStatusText);
     }
     ctx.state.slotMenuEnabled = true;
     return verified ? WriteOutcome::Verified : WriteOutcome::Mismatch;

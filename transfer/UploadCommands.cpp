@@ -1,5 +1,6 @@
 #include "transfer/TransferCommands.h"
 
+#include "common/Texts.h"
 #include "transfer/BuildLzoContainer.h"
 #include "transfer/SlotTransfer.h"
 #include "transfer/UploadFile.h"
@@ -25,7 +26,7 @@ std::optional<std::vector<uint8_t>> PrepareUpload(CommandContext& ctx) {
     if (!path)
         return std::nullopt;
     ctx.state.slotMenuEnabled = false;
-    ctx.ui.setStatus("Uploading data...");
+    ctx.ui.setStatus(kUploadingDataText);
 
     TrimmedUpload upload = ReadTrimmedUpload(*path, kBigSlotLimit);
     if (upload.tooBig) {
