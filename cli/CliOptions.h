@@ -10,9 +10,11 @@ struct CliOptions {
     int port = 0; // 1..4; 0 when not given
     std::string settingsPath;
     bool noHeaders = false;
+    bool noVerify = false;
     bool json = false;
     bool yes = false;
     bool verbose = false;
+    bool quiet = false;
 
     std::string slot;
     std::string file;

@@ -3,6 +3,7 @@
 #include "appstate/Command.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOptions.h"
+#include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "cli/PrefsOutput.h"
 #include "cli/SlotRowOutput.h"
@@ -183,7 +184,8 @@ std::optional<FileDialog> FileDialogOf(const std::string& command) {
     return it == dialogs.end() ? std::nullopt : std::optional(it->second);
 }
 
-ConsoleAnswers AnswersFor(const CliOptions& options, const std::string& command, bool interactive) {
+ConsoleAnswers AnswersFor(const CliOptions& options, const std::string& command, bool interactive,
+                          bool errIsTerminal) {
     ConsoleAnswers answers;
     if (const auto dialog = FileDialogOf(command))
         answers.files[*dialog] = options.file;
@@ -195,6 +197,7 @@ ConsoleAnswers AnswersFor(const CliOptions& options, const std::string& command,
     answers.verbose = options.verbose;
     answers.openViewer = !options.noOpen;
     answers.interactive = interactive;
+    answers.progress = errIsTerminal && !options.quiet;
     return answers;
 }
 
@@ -212,6 +215,8 @@ void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIn
     else if (state.portIndex < 0 || state.portIndex >= kPortCount)
         state.portIndex = 0;
     state.readHeaders = !options.noHeaders;
+    if (options.noVerify)
+        state.verifyWrites = false;
     if (firmwareIndex >= 0) {
         state.firmware.index = firmwareIndex;
         state.firmware.text = state.firmware.entries[static_cast<size_t>(firmwareIndex)];
@@ -221,7 +226,7 @@ void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIn
 } // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           std::istream& in, bool interactive) {
+           std::istream& in, bool interactive, bool errIsTerminal) {
     CliOptions options;
     CLI::App app;
     ConfigureCli(app, options);
@@ -262,8 +267,14 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return result;
     };
 
-    ConsoleUi ui(AnswersFor(options, command, interactive), state.firmware, err, in);
-    CommandContext ctx{state, link, ui};
+    const ConsoleAnswers answers = AnswersFor(options, command, interactive, errIsTerminal);
+    ConsoleUi ui(answers, state.firmware, err, in);
+    // With a progress line, the calls run on a worker so the line can count
+    // the seconds of a long one.
+    ConsoleCallWaiter waiter(ui);
+    const PhoneLink waited = WaitedPhoneLink(link, waiter);
+    const PhoneLink& used = answers.progress ? waited : static_cast<const PhoneLink&>(link);
+    CommandContext ctx{state, used, ui};
     CliContext run{options, state, ctx, ui, out, sessionOpened};
     Commands().at(command)(run);
     out.flush();

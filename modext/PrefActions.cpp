@@ -4,7 +4,9 @@
 #include "common/Texts.h"
 #include "modext/LibrarySectionWriter.h"
 #include "modext/PrefRecord.h"
+#include "phonelink/WrittenSlotCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -44,9 +46,12 @@ void GetPrefActionExecute(CommandContext& ctx) {
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return;
+    // The size tells a short read from a whole record.
+    const int32_t size = session->size(kPrefSection, kPrefFile);
     std::array<uint8_t, kPrefRecordSize> buffer{};
     const int32_t n = session->read(kPrefSection, kPrefFile, buffer);
-    if (n < 0) {
+    const bool shortRead = size >= 0 && n < std::min(size, static_cast<int32_t>(kPrefRecordSize));
+    if (n < 0 || shortRead) {
         ctx.ui.showMessage(
             ErrorReadingSectionText(std::to_string(kPrefSection) + "-" + std::to_string(kPrefFile)),
             MessageKind::Error);
@@ -109,14 +114,9 @@ void SetPrefActionExecute(CommandContext& ctx) {
     session->write(kPrefSection, kPrefFile, bytes);
     // The write's own result says nothing reliable; the size the phone now
     // reports for the slot does, and, since an old record has the same size,
-    // so do the bytes read back.
-    bool stored = session->size(kPrefSection, kPrefFile) == static_cast<int32_t>(kPrefRecordSize);
-    if (stored) {
-        std::array<uint8_t, kPrefRecordSize> readBack{};
-        stored = session->read(kPrefSection, kPrefFile, readBack) ==
-                     static_cast<int32_t>(kPrefRecordSize) &&
-                 readBack == bytes;
-    }
+    // so do the bytes read back: always, whatever the Verify setting.
+    const int32_t size = session->size(kPrefSection, kPrefFile);
+    const bool stored = SlotHoldsWritten(*session, kPrefSection, kPrefFile, size, bytes, true);
     session->end();
     if (stored) {
         ctx.ui.setStatus(kUploadedStatusText);

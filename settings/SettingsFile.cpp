@@ -113,6 +113,7 @@ StoredSettings ParseSettingsText(std::string_view text) {
     s.ranges.FirstSmall = readInteger(text, "Manager", "FirstSmall", d.ranges.FirstSmall);
     s.ranges.SmallSlots = readInteger(text, "Manager", "SmallSlots", d.ranges.SmallSlots);
     s.ufifFw = readInteger(text, "Manager", "UFIFFW", d.ufifFw);
+    s.verify = readInteger(text, "Manager", "Verify", d.verify);
     s.ranges = FitRangesToTable(s.ranges);
     return s;
 }
@@ -137,7 +138,8 @@ std::string SettingsFileText(const StoredSettings& s) {
            line("Width", s.form.Width) + line("Height", s.form.Height) + "\n[Manager]\n" +
            line("COM-Port", s.comPort) + line("FirstBig", s.ranges.FirstBig) +
            line("BigSlots", s.ranges.BigSlots) + line("FirstSmall", s.ranges.FirstSmall) +
-           line("SmallSlots", s.ranges.SmallSlots) + line("UFIFFW", s.ufifFw);
+           line("SmallSlots", s.ranges.SmallSlots) + line("UFIFFW", s.ufifFw) +
+           line("Verify", s.verify);
 }
 
 bool WriteSettingsFile(const std::string& path, const StoredSettings& settings) {

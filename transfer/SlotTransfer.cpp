@@ -1,9 +1,12 @@
 #include "transfer/SlotTransfer.h"
 
 #include "common/Texts.h"
+#include "phonelink/WrittenSlotCheck.h"
 #include "scan/SlotScan.h"
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
+
+#include <algorithm>
 
 size_t SlotLimit(SlotAddress slot) {
     return slot.section == kSmallSection ? kSmallSlotLimit : kBigSlotLimit;
@@ -11,27 +14,31 @@ size_t SlotLimit(SlotAddress slot) {
 
 std::optional<std::vector<uint8_t>>
 ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
-              const std::function<bool(PhoneSession&, size_t count)>& whileOpen) {
+              const std::function<bool(PhoneSession&, size_t count, int32_t size)>& whileOpen) {
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Downloading data...");
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return std::nullopt;
+    auto endWith = [&](bool reportReadError) -> std::optional<std::vector<uint8_t>> {
+        if (reportReadError)
+            ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
+                               MessageKind::Error);
+        session->end();
+        ctx.state.slotMenuEnabled = true;
+        return std::nullopt;
+    };
+    // The size tells a short read from a whole slot.
+    const int32_t size = session->size(slot.section, slot.file);
     std::vector<uint8_t> buffer(capacity);
     const int32_t n = session->read(slot.section, slot.file, buffer);
-    if (n < 0) {
-        ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
-                           MessageKind::Error);
-        session->end();
-        ctx.state.slotMenuEnabled = true;
-        return std::nullopt;
-    }
+    if (n < 0)
+        return endWith(true);
+    if (size >= 0 && static_cast<size_t>(n) < std::min(static_cast<size_t>(size), capacity))
+        return endWith(true);
     buffer.resize(static_cast<size_t>(n));
-    if (whileOpen && !whileOpen(*session, buffer.size())) {
-        session->end();
-        ctx.state.slotMenuEnabled = true;
-        return std::nullopt;
-    }
+    if (whileOpen && !whileOpen(*session, buffer.size(), size))
+        return endWith(false);
     return buffer;
 }
 
@@ -43,15 +50,16 @@ WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<con
             return WriteOutcome::NoSession;
         session->write(slot.section, slot.file, bytes);
     }
-    int32_t reported = 0;
+    bool verified = false;
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
             return WriteOutcome::NoSession;
-        reported = ScanSlot(ctx, *session, slot.section, slot.file);
+        const int32_t reported = ScanSlot(ctx, *session, slot.section, slot.file);
+        verified = SlotHoldsWritten(*session, slot.section, slot.file, reported, bytes,
+                                    ctx.state.verifyWrites);
     }
     ctx.ui.repaintGrid();
-    const bool verified = reported >= 0 && static_cast<size_t>(reported) == bytes.size();
     if (verified) {
         ctx.ui.showMessage(kUploadedText, MessageKind::Success);
         ctx.ui.setStatus(kUploadedStatusText);

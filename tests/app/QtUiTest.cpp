@@ -19,8 +19,9 @@ TEST(QtUi, MessageBoxesHaveNoOwnerAndTheRightLook) {
     ui.showMessage("Uploaded sucsessfully!", MessageKind::Success);
     ui.showMessage("Can't Init GPB Mode", MessageKind::Error);
     ui.showError("Cannot open file x.bin");
+    // The empty caption is a blank: the window system would show the program's name.
     EXPECT_EQ(watcher.boxes, (std::vector<std::string>{
-                                 ":Update done!", "OK!:Uploaded sucsessfully!",
+                                 " :Update done!", "OK!:Uploaded sucsessfully!",
                                  "ERROR:Can't Init GPB Mode", "Adeduze:Cannot open file x.bin"}));
     // Not modal: the main window stays usable while one is open.
     EXPECT_EQ(watcher.modality, std::vector<Qt::WindowModality>(4, Qt::NonModal));

@@ -23,18 +23,25 @@ struct PhoneCall {
     std::string slot;              // "18-9", empty for the session calls
     int occurrence = 0;            // n-th such call of the run, as the phone counts them
     bool afterWriteOfSlot = false; // the slot was written earlier in the run
+    int answer = 0;                // what it answered in the traced run
 
     std::string label() const {
         return name + (slot.empty() ? "" : " " + slot) + "#" + std::to_string(occurrence);
     }
 };
 
-// The answers a fault may give at each call: a refusal, and for the size
-// query also the "no such file" code that the manager shows as an empty slot.
-const std::map<std::string, std::vector<int32_t>>& FaultAnswers() {
-    static const std::map<std::string, std::vector<int32_t>> answers{
-        {"InitGBPMode", {-1}},  {"EndGBPMode", {-1}},   {"GetNVMFileSize", {-12, -5}},
-        {"ReadNVMFile", {-12}}, {"WriteNVMFile", {-7}}, {"ClearNVMFile", {-1}},
+// The answers a fault may give at each call: a refusal; for the size query
+// also the "no such file" code that the manager shows as an empty slot; for a
+// write also other bytes of the same length stored; for a read also one byte
+// fewer than the slot holds.
+const std::map<std::string, std::vector<std::string>>& FaultAnswers() {
+    static const std::map<std::string, std::vector<std::string>> answers{
+        {"InitGBPMode", {"-1"}},
+        {"EndGBPMode", {"-1"}},
+        {"GetNVMFileSize", {"-12", "-5"}},
+        {"ReadNVMFile", {"-12", "short"}},
+        {"WriteNVMFile", {"-7", "other-bytes"}},
+        {"ClearNVMFile", {"-1"}},
     };
     return answers;
 }
@@ -58,6 +65,7 @@ std::vector<PhoneCall> CallsOf(const std::string& trace) {
         if (parts.size() == 3)
             call.slot = parts[1];
         const int answer = std::stoi(parts.back());
+        call.answer = answer;
         const bool counted = call.name == "InitGBPMode" || session;
         if (call.name == "InitGBPMode")
             session = answer == 0;
@@ -181,8 +189,8 @@ int64_t SizeOf(const std::map<std::string, Bytes>& files, const std::string& nam
 const char* const kUploadErrorLine = "ERROR: Section uploaded with error or out of memory!";
 
 // What the person must see, and what must stay as it was, for one cell.
-void CheckCell(const CommandCase& command, const Baseline& base, size_t callIndex, int32_t answer,
-               const Cell& cell, const std::string& where) {
+void CheckCell(const CommandCase& command, const Baseline& base, size_t callIndex,
+               const std::string& answer, const Cell& cell, const std::string& where) {
     const PhoneCall& call = base.calls[callIndex];
     const CliRun& run = cell.outcome().run;
     const auto& phone = cell.outcome().phone;
@@ -205,6 +213,28 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         writtenLater = writtenLater ||
                        (base.calls[i].name == "WriteNVMFile" && base.calls[i].slot == call.slot);
 
+    // A short read fails a read of the whole slot; the header read of a scan
+    // (128 bytes of a longer slot) takes what it gets.
+    auto isWholeRead = [&](const PhoneCall& read) {
+        const int64_t size =
+            SizeOf(read.afterWriteOfSlot ? base.outcome.phone : cell.phoneBefore(), read.slot);
+        return read.name == "ReadNVMFile" && read.answer == size && size > 0 &&
+               command.name != "list" && command.name != "refresh";
+    };
+    const bool wholeRead = isWholeRead(call);
+    // The size asked before a whole read only tells a short read: without it
+    // the read alone decides, as in the fault-free run.
+    const bool sizeBeforeWholeRead = call.name == "GetNVMFileSize" && !call.afterWriteOfSlot &&
+                                     callIndex + 1 < base.calls.size() &&
+                                     base.calls[callIndex + 1].slot == call.slot &&
+                                     isWholeRead(base.calls[callIndex + 1]);
+    if (sizeBeforeWholeRead) {
+        EXPECT_EQ(run.status, base.outcome.run.status) << where << run.err;
+        EXPECT_EQ(phone, base.outcome.phone) << where;
+        EXPECT_EQ(work, base.outcome.work) << where;
+        return;
+    }
+
     if (call.name == "EndGBPMode") {
         // Its answer is ignored: the run is the fault-free run.
         EXPECT_EQ(run.status, base.outcome.run.status) << where;
@@ -223,8 +253,10 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         // there is a failed upload.
         const std::string expected =
             call.afterWriteOfSlot ? kUploadErrorLine : "ERROR: Error reading " + slotText + "\n";
-        EXPECT_TRUE(Contains(run.err, expected)) << where << run.err;
-        EXPECT_EQ(run.status, 1) << where;
+        if (answer != "short" || wholeRead) {
+            EXPECT_TRUE(Contains(run.err, expected)) << where << run.err;
+            EXPECT_EQ(run.status, 1) << where;
+        }
     }
     if (call.name == "GetNVMFileSize") {
         if (command.name == "total18") {
@@ -238,7 +270,7 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         } else if (call.afterWriteOfSlot) {
             // The read-back after an upload: anything but the length written is a failed upload.
             EXPECT_TRUE(Contains(run.err, kUploadErrorLine)) << where << run.err;
-        } else if (answer == -5) {
+        } else if (answer == "-5") {
             // "No such file": the slot is shown as empty, with no error about it.
             EXPECT_FALSE(Contains(run.err, slotText)) << where << run.err;
             if (command.name == "list" || command.name == "refresh") {
@@ -258,17 +290,25 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
     }
     if (call.name == "WriteNVMFile") {
         // A write the phone refused stores nothing: the slot holds what it held
-        // before the write. The size read back is the only check: it tells a
-        // failed write only when that content's size differs from the new one's.
+        // before the write; one that garbled the bytes holds other bytes of the
+        // same length. Either way the slot does not hold what the fault-free
+        // run wrote, and the check reads the bytes back: a failed upload,
+        // however equal the sizes (the preference record is always 12 bytes).
         const auto held = erasedBefore ? std::nullopt : Find(cell.phoneBefore(), call.slot);
-        EXPECT_EQ(Find(phone, call.slot), held) << where;
-        if ((held ? held->size() : 0) !=
-            static_cast<size_t>(SizeOf(base.outcome.phone, call.slot))) {
+        const auto wanted = Find(base.outcome.phone, call.slot);
+        if (answer == "other-bytes") {
+            ASSERT_TRUE(wanted) << where;
+            Bytes inverted = *wanted;
+            for (auto& b : inverted)
+                b = static_cast<uint8_t>(~b);
+            EXPECT_EQ(Find(phone, call.slot), inverted) << where;
+        } else {
+            EXPECT_EQ(Find(phone, call.slot), held) << where;
+        }
+        if (answer == "other-bytes" || held != wanted) {
             EXPECT_TRUE(Contains(run.err, kUploadErrorLine)) << where << run.err;
             EXPECT_EQ(run.status, 1) << where;
         }
-        // Otherwise the size alone cannot tell (the preference record is
-        // always 12 bytes): a check that reads the bytes back may report it.
     }
     if (call.name == "ClearNVMFile") {
         // Its answer is ignored; the slot keeps its content unless written afterwards.
@@ -282,8 +322,9 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
     // the phone. The conversion is the one command that goes on after a
     // refusal there: its erase step may fail to open a session, and it still
     // writes the converted program back.
-    const bool refused = call.name == "InitGBPMode" || call.name == "ReadNVMFile" ||
-                         (call.name == "GetNVMFileSize" && answer != -5);
+    const bool refused = call.name == "InitGBPMode" ||
+                         (call.name == "ReadNVMFile" && (answer != "short" || wholeRead)) ||
+                         (call.name == "GetNVMFileSize" && answer != "-5");
     const bool opensEraseSession = call.name == "InitGBPMode" &&
                                    callIndex + 1 < base.calls.size() &&
                                    base.calls[callIndex + 1].name == "ClearNVMFile";
@@ -321,9 +362,9 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
     size_t cells = 1; // the fault-free run
     for (size_t i = 0; i < base.calls.size(); ++i) {
         const PhoneCall& call = base.calls[i];
-        for (const int32_t answer : FaultAnswers().at(call.name)) {
+        for (const std::string& answer : FaultAnswers().at(call.name)) {
             ++cells;
-            const std::string fault = call.label() + " = " + std::to_string(answer);
+            const std::string fault = call.label() + " = " + answer;
             const std::string where = command.name + " with " + fault;
             const Cell cell(command, "[faults]\n" + fault + "\n");
             const CliRun& run = cell.outcome().run;
@@ -335,6 +376,8 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
             CheckCell(command, base, i, answer, cell, where);
 
             auto phoneAfter = cell.outcome().phone;
+            if (answer == "other-bytes") // the garbled slot is judged in CheckCell
+                phoneAfter[call.slot] = base.outcome.phone.at(call.slot);
             if (command.name == "convert") {
                 ExpectConvertedProgramKept(base, cell, where);
                 if (!phoneAfter.contains("18-9") && cell.phoneBefore().contains("18-9"))

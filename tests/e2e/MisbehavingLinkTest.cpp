@@ -59,13 +59,19 @@ const std::set<std::string> kUploads = {"upload",    "upload-lzo-convert", "conv
 std::vector<Misbehaviour> Misbehaviours() {
     std::set<std::string> sizeCommands = kUploads;
     sizeCommands.insert({"list", "refresh", "clear"});
-    std::set<std::string> readCommands = {"list",      "refresh",  "upload", "upload-lzo-convert",
-                                          "download",  "convert",  "gif",    "prefs",
-                                          "prefs-set", "ufif2-lib"};
+    // Every upload reads its bytes back.
+    std::set<std::string> readCommands = kUploads;
+    readCommands.insert({"list", "refresh", "download", "gif", "prefs"});
+    std::set<std::string> wholeReads = kUploads;
+    wholeReads.insert({"download", "gif", "prefs"});
     std::set<std::string> sessionTwice = kUploads;
     std::set<std::string> writesFailing = kUploads;
     std::set<std::string> hugeSize = kUploads;
     hugeSize.insert("clear"); // the rescan after the erase finds no header to read
+    // A slot said to be that large, read whole, came short.
+    hugeSize.insert({"download", "gif"});
+    // A slot said to be that large, read whole, came short.
+    hugeSize.insert({"download", "gif"});
 
     return {
         // Counts above the capacity are clamped to it: nothing to see.
@@ -77,6 +83,12 @@ std::vector<Misbehaviour> Misbehaviours() {
         {"unknown negative read", OnEverySlot("ReadNVMFile", "-2147483648"), AllBut(readCommands)},
         {"write claims 2147483647, stores nothing", OnEverySlot("WriteNVMFile", "2147483647"),
          AllBut(writesFailing)},
+        // The size is right, the bytes are not: only reading them back tells.
+        {"write stores other bytes of the same length", OnEverySlot("WriteNVMFile", "other-bytes"),
+         AllBut(writesFailing)},
+        // Reads that store and answer one byte fewer than the slot holds: the
+        // header reads of a scan take what they get, every whole read fails.
+        {"reads come short", OnEverySlot("ReadNVMFile", "short"), AllBut(wholeReads)},
         {"second open fails", "[faults]\nInitGBPMode#2 = -1\n", AllBut(sessionTwice)},
         {"open answers an unknown code", "[faults]\nInitGBPMode = -2147483648\n", With({})},
         // Every call after it answers "no session"; the total skips sizes it
