@@ -1,6 +1,8 @@
 #include "cli/CliRun.h"
 
 #include "appstate/Command.h"
+#include "backup/BackupCommands.h"
+#include "backup/BackupSlots.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOptions.h"
 #include "cli/ConsoleCallWaiter.h"
@@ -39,6 +41,7 @@ struct CliContext {
     ConsoleUi& ui;
     std::ostream& out;
     const bool& sessionOpened; // some InitGBPMode of this run answered 0
+    bool failed = false;       // the command failed without an ERROR message
 };
 
 using SlotCommand = void (*)(CommandContext&, SlotAddress);
@@ -152,6 +155,51 @@ void PrefsSet(CliContext& run) {
     Run(run, SetPrefActionExecute);
 }
 
+std::optional<std::vector<SlotAddress>> GivenSlotList(const CliOptions& options) {
+    if (!options.slotList)
+        return std::nullopt;
+    std::string error;
+    return ParseBackupSlotList(*options.slotList, error); // checked while parsing
+}
+
+void Backup(CliContext& run) {
+    const auto chosen = LimitSlots(BackupSlotOrder(), GivenSlotList(run.options));
+    RunCommand(run.ctx, [&] { BackupPhone(run.ctx, run.options.dir, chosen, run.options.force); });
+}
+
+void Restore(CliContext& run) {
+    if (!run.options.dryRun) {
+        RunCommand(run.ctx,
+                   [&] { RestorePhone(run.ctx, run.options.dir, GivenSlotList(run.options)); });
+        return;
+    }
+    std::vector<RestoreStep> plan;
+    if (!RunCommand(run.ctx,
+                    [&] { plan = PlanRestore(run.options.dir, GivenSlotList(run.options)); }))
+        return;
+    for (const RestoreStep& step : plan)
+        run.out << "write " << SlotText(step.slot.section, step.slot.file) << " ("
+                << step.bytes.size() << " bytes)\n";
+}
+
+// Exit 0 only when every slot is the same.
+void Diff(CliContext& run) {
+    std::optional<std::vector<SlotDifference>> diff;
+    if (!RunCommand(run.ctx, [&] { diff = DiffPhone(run.ctx, run.options.dir); }) || !diff)
+        return;
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const SlotDifference& d : *diff) {
+        const std::string slot = SlotText(d.slot.section, d.slot.file);
+        if (run.options.json)
+            array.push_back({{"slot", slot}, {"state", SlotStateText(d.state)}});
+        else
+            run.out << slot << "  " << SlotStateText(d.state) << '\n';
+        run.failed = run.failed || d.state != SlotState::Same;
+    }
+    if (run.options.json)
+        run.out << JsonArrayText(array);
+}
+
 const std::map<std::string, std::function<void(CliContext&)>>& Commands() {
     static const std::map<std::string, std::function<void(CliContext&)>> commands{
         {"list", List},
@@ -169,6 +217,9 @@ const std::map<std::string, std::function<void(CliContext&)>>& Commands() {
         {"merge", [](CliContext& run) { Run(run, Button8Click); }},
         {"nvm-upload", [](CliContext& run) { Run(run, Button9Click); }},
         {"nvm-clear", [](CliContext& run) { Run(run, ButtonCli); }},
+        {"backup", Backup},
+        {"restore", Restore},
+        {"diff", Diff},
     };
     return commands;
 }
@@ -278,5 +329,5 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CliContext run{options, state, ctx, ui, out, sessionOpened};
     Commands().at(command)(run);
     out.flush();
-    return ui.failed() ? kExitFailed : kExitSuccess;
+    return ui.failed() || run.failed ? kExitFailed : kExitSuccess;
 }

@@ -8,6 +8,9 @@
 // The manager's file dialogs. Each remembers the name chosen in it last time.
 enum class FileDialog { Open1, Open2, Save1 };
 
+// The manager's folder dialogs: where a backup goes, and which one to restore.
+enum class FolderDialog { Backup, Restore };
+
 enum class ConversionAnswer { Yes, No, Cancel };
 
 // What a message box tells. Its caption follows from it, and the command line
@@ -42,6 +45,8 @@ class Ui {
     virtual bool confirm(const std::string& text) = 0;
     // A file chosen in the given dialog, or nullopt when cancelled.
     virtual std::optional<std::string> chooseFile(FileDialog dialog) = 0;
+    // A folder chosen in the given dialog, or nullopt when cancelled.
+    virtual std::optional<std::string> chooseFolder(FolderDialog dialog) = 0;
     // The UFIF 2.0 conversion question; the person may pick another firmware
     // in it, which the implementation stores in AppState::firmware.
     virtual ConversionAnswer askConversion() = 0;
