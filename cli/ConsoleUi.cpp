@@ -18,9 +18,10 @@ void ConsoleUi::setStatus(const std::string& text) {
         lineOut() << text << std::endl;
 }
 
-void ConsoleUi::showMessage(const std::string& text, const std::string& caption) {
-    if (caption == "ERROR")
+void ConsoleUi::showMessage(const std::string& text, MessageKind kind) {
+    if (kind == MessageKind::Error)
         failed_ = true;
+    const std::string_view caption = MessageCaption(kind);
     if (caption.empty())
         lineOut() << text << std::endl;
     else
