@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "common/Command.h"
 #include "common/FormFont.h"
+#include "common/Version.h"
 #include "modext/LibraryListMerge.h"
 #include "modext/PrefActions.h"
 #include "modext/PrefForm.h"
@@ -52,7 +53,7 @@ QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
 TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), ctx_(ctx), settings_(settings) {
     setObjectName("Form1");
-    setWindowTitle("REZ3 Adeduze 1.8");
+    setWindowTitle(kProductTitle);
     setFont(FormFont());
 
     auto* client = new QWidget(this);

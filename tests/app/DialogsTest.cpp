@@ -2,6 +2,7 @@
 #include "app/BevelPanel.h"
 #include "app/ExpertsForm.h"
 #include "common/AppState.h"
+#include "common/Version.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ TEST(AboutBox, ShowsTheProductAndClosesWithOkOrEnter) {
     ASSERT_EQ(labels.size(), 2);
     auto* product = box.findChild<QLabel*>("ProductName");
     auto* version = box.findChild<QLabel*>("Version");
-    EXPECT_EQ(product->text(), "REZ3 Adeduze 1.8");
+    EXPECT_EQ(product->text(), kProductTitle);
     EXPECT_EQ(product->pos(), QPoint(8, 16));
     EXPECT_EQ(version->text(), "Simple application for view and modify NVM sections used by "
                                "poplular RUZ-series firmware MOD for Sony Jxx phones.");

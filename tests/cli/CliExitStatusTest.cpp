@@ -1,6 +1,7 @@
 // How adeduze-cli ends: usage errors, a missing phone link library, the
 // settings it reads, and the failures the virtual phone can be told to make.
 #include "CliProcess.h"
+#include "common/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST(CliUsage, HelpIsAManualListingEveryCommand) {
             << command;
     }
 
-    EXPECT_EQ(box.run({"--version"}).out, "adeduze-cli 1.8\n");
+    EXPECT_EQ(box.run({"--version"}).out, std::string("adeduze-cli ") + kVersion + "\n");
     EXPECT_EQ(box.run({"upload", "--help"}).status, 0);
 }
 

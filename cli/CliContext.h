@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "cli/ConsoleUi.h"
+#include "common/AppState.h"
+#include "common/Command.h"
+
+#include <iosfwd>
+
+// Everything one command of the command line works with.
+struct CliContext {
+    const CliOptions& options;
+    AppState& state;
+    CommandContext& ctx;
+    ConsoleUi& ui;
+    std::ostream& out;
+    const bool& sessionOpened; // some InitGBPMode of this run answered 0
+};
