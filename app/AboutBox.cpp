@@ -1,8 +1,8 @@
 #include "app/AboutBox.h"
 
 #include "app/BevelPanel.h"
-#include "common/FormFont.h"
 #include "common/Version.h"
+#include "forms/FormFont.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #include "app/ManagerMain.h"
-#include "app/SettingsFile.h"
 #include "common/Version.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
 
 #include <QApplication>
 
@@ -14,6 +15,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
-    return RunManager(
-        {"libgbp.so", SettingsPathFor(QApplication::applicationFilePath().toStdString())});
+    return RunManager({"libgbp.so", SettingsPathForProgram(SettingsPathFor(
+                                        QApplication::applicationFilePath().toStdString()))});
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "appstate/AppState.h"
+#include "appstate/Command.h"
 #include "cli/CliOptions.h"
 #include "cli/ConsoleUi.h"
-#include "common/AppState.h"
-#include "common/Command.h"
 
 #include <iosfwd>
 

@@ -9,8 +9,8 @@
 #include "modext/SectionTotal.h"
 #include "modext/ServiceSlot.h"
 #include "modext/Ufif2LibraryUpload.h"
+#include "scan/SlotScan.h"
 #include "slots/SlotMenuRules.h"
-#include "slots/SlotScan.h"
 #include "transfer/TransferCommands.h"
 
 #include <ostream>

@@ -1,13 +1,15 @@
 #include "cli/CliRun.h"
 
-#include "app/SettingsFile.h"
-#include "app/SettingsStore.h"
+#include "appstate/Command.h"
 #include "cli/CliArguments.h"
 #include "cli/CliContext.h"
 #include "cli/CliOptions.h"
 #include "cli/CommandTable.h"
 #include "cli/ConsoleUi.h"
 #include "phonelink/PhoneLinkLoader.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 
@@ -36,17 +38,19 @@ ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandSpec& comma
 // The settings the window would load, read only; the port given on the
 // command line wins, and a stored port outside COM1..COM4 gives COM1.
 void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIndex) {
-    const std::string path =
-        !options.settingsPath.empty()
-            ? options.settingsPath
-            : (QCoreApplication::applicationDirPath() + QStringLiteral("/adeduze.INI"))
-                  .toStdString();
+    const std::string path = !options.settingsPath.empty()
+                                 ? options.settingsPath
+                                 : SettingsPathForProgram((QCoreApplication::applicationDirPath() +
+                                                           QStringLiteral("/adeduze.INI"))
+                                                              .toStdString());
     ApplySettings(state, ReadSettingsFile(path));
     if (options.port != 0)
         state.portIndex = options.port - 1;
     else if (state.portIndex < 0 || state.portIndex >= kPortCount)
         state.portIndex = 0;
     state.readHeaders = !options.noHeaders;
+    if (options.noVerify)
+        state.verifyWrites = false;
     if (firmwareIndex >= 0) {
         state.firmware.index = firmwareIndex;
         state.firmware.text = state.firmware.entries[static_cast<size_t>(firmwareIndex)];

@@ -36,8 +36,8 @@ const std::vector<CliArgumentSpec>& GlobalOptions() {
          &CliOptions::settingsPath,
          {},
          "-s, --settings FILE",
-         "settings file to read (default: adeduze.INI beside\nadeduze-cli, the file the window "
-         "uses when both are\ninstalled together); it is never written"},
+         "settings file to read (default: the window's\nadeduze.INI, found as FILES "
+         "says); it is never\nwritten"},
         {"--no-headers",
          "do not read slot headers",
          ValueKind::None,
@@ -46,6 +46,14 @@ const std::vector<CliArgumentSpec>& GlobalOptions() {
          "    --no-headers",
          "do not read slot headers (as with \"Additional info\nin full "
          "refresh\" cleared)"},
+        {"--no-verify",
+         "judge writes by the size read back, without reading the bytes back",
+         ValueKind::None,
+         &CliOptions::noVerify,
+         {},
+         "    --no-verify",
+         "judge writes by the size read back alone, without\nreading the written bytes back "
+         "(default: the\nsettings file's Verify, 1)"},
         {"--json",
          "print data as JSON",
          ValueKind::None,
@@ -103,8 +111,8 @@ const std::vector<CliCommandSpec>& CliCommands() {
         {"upload",
          "upload FILE into SLOT",
          "SLOT FILE [--lzo] [--convert | --no-convert] [--firmware F]",
-         "Writes FILE into SLOT, trailing Thumb no-ops cut, verified by the size\n"
-         "read back. --lzo stores it LZO-compressed. A UFIF 2.0 program is\n"
+         "Writes FILE into SLOT, trailing Thumb no-ops cut, verified by reading\n"
+         "the slot back. --lzo stores it LZO-compressed. A UFIF 2.0 program is\n"
          "converted to UFIF 2.1 with --convert, written unchanged with\n"
          "--no-convert; with neither the question is asked on a terminal and\n"
          "answered Cancel otherwise.",

@@ -64,7 +64,13 @@ const std::vector<ManualSection>& CliManual() {
                  {"GBP_PHONE_DIR", "the folder of the virtual phone that libgbp.so serves"}},
                 17)}},
         {"FILES",
-         {Items({{"adeduze.INI", "settings shared with the window (read only here)"},
+         {Items({{"adeduze.INI", "settings shared with the window (read only here):\n"
+                                 "beside adeduze-cli when that folder is writable\n"
+                                 "and the program is not installed (a build\n"
+                                 "folder, a copy carried around); otherwise\n"
+                                 "$XDG_CONFIG_HOME/adeduze/adeduze.INI, or\n"
+                                 "~/.config/adeduze/adeduze.INI when\n"
+                                 "XDG_CONFIG_HOME is not set"},
                  {"temp.gif, temp.prg, 514lg4.lib", "in the current directory: written by gif "
                                                     "and convert,\nread by merge"}},
                 17)}},

@@ -2,6 +2,7 @@
 // settings it reads, and the failures the virtual phone can be told to make.
 #include "CliProcess.h"
 #include "common/Version.h"
+#include "settings/InstallLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,28 @@ TEST(CliSettings, TheSettingsBesideTheProgramAreReadAndKept) {
     EXPECT_EQ(ReadBytes(bin / "adeduze.INI"), Bytes(ini.begin(), ini.end()));
 }
 
+// Installed, adeduze-cli reads the settings in the configuration folder, as
+// the window does, and never those beside it.
+TEST(CliSettings, AnInstalledProgramReadsTheConfigurationFolder) {
+    CliSandbox box;
+    const fs::path bin = box.root() / "usr" / "bin";
+    const fs::path libraries = bin / kPrivateLibraryFolderFromPrograms;
+    fs::create_directories(libraries);
+    fs::copy_file(CliProgram(), bin / "adeduze-cli");
+    fs::copy_file(CliProgram().parent_path() / "libgbp.so", libraries / "libgbp.so");
+    WriteText(bin / "adeduze.INI", "[Manager]\nBigSlots=2\nSmallSlots=0\n");
+    WriteText(box.root() / "config" / "adeduze" / "adeduze.INI",
+              "[Manager]\nFirstBig=20\nBigSlots=1\nSmallSlots=0\n");
+    WriteBytes(box.nvm() / "18-20", Bytes(9, 0x55));
+
+    const auto r = box.run({"list"},
+                           {{"LD_LIBRARY_PATH", libraries.string()},
+                            {"XDG_CONFIG_HOME", (box.root() / "config").string()}},
+                           bin / "adeduze-cli", false);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1. {18-20}  < Data >  9\n");
+}
+
 TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
     struct Case {
         std::string phoneIni;
@@ -152,6 +175,36 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
         EXPECT_EQ(r.status, 1) << c.args[0] << ' ' << r.err;
         EXPECT_NE(r.err.find(c.errLine + "\n"), std::string::npos) << c.args[0] << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+}
+
+// A write that stores other bytes of the same length passes a size check: the
+// bytes read back catch it, unless --no-verify or Verify=0 asks for the size alone.
+TEST(CliFailures, AWriteStoringOtherBytesIsAnErrorUnlessVerificationIsOff) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string settings;
+        int status;
+    };
+    const Case cases[] = {
+        {{"upload", "18-9", "f.bin"}, "", 1},
+        {{"nvm-upload", "f.bin"}, "", 1},
+        {{"--no-verify", "upload", "18-9", "f.bin"}, "", 0},
+        {{"upload", "18-9", "f.bin"}, "[Manager]\nVerify=0\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.settings);
+        CliSandbox box;
+        WriteText(box.settings(), c.settings);
+        WriteBytes(box.work() / "f.bin", Bytes(300, 0x77));
+        box.setPhoneIni("[faults]\nWriteNVMFile 18-9 = other-bytes\nWriteNVMFile 17-19 = "
+                        "other-bytes\n");
+        const auto r = box.run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err.find("ERROR: Section uploaded with error or out of memory!\n") !=
+                      std::string::npos,
+                  c.status == 1)
+            << r.err;
     }
 }
 
