@@ -10,10 +10,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QUrl>
 
 void QtUi::attach(const QtUiWindows& w) {
     status_ = w.status;
+    progress_ = w.progress;
+    waiting_ = w.waiting;
     grid_ = w.grid;
     question_ = w.question;
     report_ = w.report;
@@ -75,4 +78,31 @@ void QtUi::openWithViewer(const std::string& path) {
 void QtUi::repaintGrid() {
     if (grid_)
         grid_->repaintNow();
+}
+
+void QtUi::showProgress(int done, int total) {
+    if (!progress_ || total <= 0)
+        return;
+    if (waiting_)
+        waiting_->hide();
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    progress_->show();
+}
+
+void QtUi::showWaiting(int seconds) {
+    if (!progress_ || !waiting_)
+        return;
+    // A busy bar: it moves without a known end.
+    progress_->setRange(0, 0);
+    progress_->show();
+    waiting_->setText(QString("%1 s").arg(seconds));
+    waiting_->show();
+}
+
+void QtUi::endProgress() {
+    if (progress_)
+        progress_->hide();
+    if (waiting_)
+        waiting_->hide();
 }

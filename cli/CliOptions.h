@@ -14,6 +14,7 @@ struct CliOptions {
     bool json = false;
     bool yes = false;
     bool verbose = false;
+    bool quiet = false;
 
     std::string slot;
     std::string file;

@@ -5,6 +5,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliOptions.h"
 #include "cli/CommandTable.h"
+#include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "phonelink/PhoneLinkLoader.h"
 #include "settings/SettingsFile.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kPortCount = 4;
 
 ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandSpec& command,
-                          bool interactive) {
+                          bool interactive, bool errIsTerminal) {
     ConsoleAnswers answers;
     if (command.fileAnswers)
         answers.files[*command.fileAnswers] = options.file;
@@ -32,6 +33,7 @@ ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandSpec& comma
     answers.verbose = options.verbose;
     answers.openViewer = !options.noOpen;
     answers.interactive = interactive;
+    answers.progress = errIsTerminal && !options.quiet;
     return answers;
 }
 
@@ -60,7 +62,7 @@ void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIn
 } // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           std::istream& in, bool interactive) {
+           std::istream& in, bool interactive, bool errIsTerminal) {
     CliOptions options;
     CLI::App app;
     ConfigureCli(app, options);
@@ -101,8 +103,14 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return result;
     };
 
-    ConsoleUi ui(AnswersFor(options, command, interactive), state.firmware, err, in);
-    CommandContext ctx{state, link, ui};
+    const ConsoleAnswers answers = AnswersFor(options, command, interactive, errIsTerminal);
+    ConsoleUi ui(answers, state.firmware, err, in);
+    // With a progress line, the calls run on a worker so the line can count
+    // the seconds of a long one.
+    ConsoleCallWaiter waiter(ui);
+    const PhoneLink waited = WaitedPhoneLink(link, waiter);
+    const PhoneLink& used = answers.progress ? waited : static_cast<const PhoneLink&>(link);
+    CommandContext ctx{state, used, ui};
     CliContext run{options, state, ctx, ui, out, sessionOpened};
     command.run(run);
     out.flush();

@@ -18,6 +18,7 @@ struct ConsoleAnswers {
     bool verbose = false;     // status texts to stderr
     bool openViewer = true;   // cleared by --no-open
     bool interactive = false; // stdin is a terminal: questions may be asked
+    bool progress = false;    // stderr is a terminal and -q was not given
 };
 
 // The Ui of adeduze-cli. Every message goes to `err` as one line ("CAPTION:
@@ -40,8 +41,17 @@ class ConsoleUi : public Ui {
     void showReport(const std::vector<std::string>& lines) override;
     void openWithViewer(const std::string& path) override;
     void repaintGrid() override;
+    // One line on stderr, rewritten in place and cleared before anything else
+    // is written there.
+    void showProgress(int done, int total) override;
+    void showWaiting(int seconds) override;
+    void endProgress() override;
 
   private:
+    // The stream for a line of text, with the progress line cleared first.
+    std::ostream& lineOut();
+    void showProgressLine(const std::string& text);
+
     // One answer letter out of `letters` read from the terminal; nullopt at end of input.
     std::optional<char> askLetter(const std::string& prompt, const std::string& letters);
 
@@ -50,4 +60,5 @@ class ConsoleUi : public Ui {
     std::ostream& err_;
     std::istream& in_;
     bool failed_ = false;
+    bool progressShown_ = false;
 };

@@ -7,5 +7,6 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return RunCli(argc, argv, std::cout, std::cerr, std::cin, isatty(STDIN_FILENO) == 1);
+    return RunCli(argc, argv, std::cout, std::cerr, std::cin, isatty(STDIN_FILENO) == 1,
+                  isatty(STDERR_FILENO) == 1);
 }

@@ -48,7 +48,8 @@ TPrefForm::TPrefForm(CommandContext& ctx, QWidget* parent) : QDialog(parent), ct
     setObjectName("PrefForm");
     setWindowTitle("RUZ Mod Parameters");
     setFont(FormFont());
-    resize(253, 179);
+    setFixedSize(ClientSizeForOuter(253, 179));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     RG1 = new QGroupBox("Menu show mode", this);
     RG1->setObjectName("RG1");
@@ -64,6 +65,13 @@ TPrefForm::TPrefForm(CommandContext& ctx, QWidget* parent) : QDialog(parent), ct
     GroupBox1 = new QGroupBox("Autorun (VIR3b3)", this);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(128, 8, 113, 81);
+    // The captions sit on the frame lines, the frame starting half a text
+    // line down, as group boxes of this kind are drawn.
+    const QString captionOnFrame =
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 1px; }";
+    RG1->setStyleSheet(captionOnFrame);
+    GroupBox1->setStyleSheet(captionOnFrame);
     ACheckBox = new QCheckBox("Enabled", GroupBox1);
     ACheckBox->setObjectName("ACheckBox");
     ACheckBox->setGeometry(8, 16, 65, 17);
@@ -72,11 +80,6 @@ TPrefForm::TPrefForm(CommandContext& ctx, QWidget* parent) : QDialog(parent), ct
     AssEdit = edit(GroupBox1, "AssEdit", {80, 52, 25, 21});
 
     Label1 = label(this, "Label1", "UFIF2-Library section:", {8, 100});
-    // As in the main window's check box: the fallback face is a little wider
-    // than the original one, and the caption must end before sEdit begins.
-    QFont narrow = Label1->font();
-    narrow.setStretch(QFont::SemiCondensed);
-    Label1->setFont(narrow);
     sEdit = edit(this, "sEdit", {110, 96, 25, 21});
     ssEdit = edit(this, "ssEdit", {134, 96, 25, 21});
     Label2 = new QLabel("(ZUV2 2b9 or higher)", this);

@@ -62,10 +62,16 @@ std::vector<Misbehaviour> Misbehaviours() {
     // Every upload reads its bytes back.
     std::set<std::string> readCommands = kUploads;
     readCommands.insert({"list", "refresh", "download", "gif", "prefs"});
+    std::set<std::string> wholeReads = kUploads;
+    wholeReads.insert({"download", "gif", "prefs"});
     std::set<std::string> sessionTwice = kUploads;
     std::set<std::string> writesFailing = kUploads;
     std::set<std::string> hugeSize = kUploads;
     hugeSize.insert("clear"); // the rescan after the erase finds no header to read
+    // A slot said to be that large, read whole, came short.
+    hugeSize.insert({"download", "gif"});
+    // A slot said to be that large, read whole, came short.
+    hugeSize.insert({"download", "gif"});
 
     return {
         // Counts above the capacity are clamped to it: nothing to see.
@@ -80,6 +86,9 @@ std::vector<Misbehaviour> Misbehaviours() {
         // The size is right, the bytes are not: only reading them back tells.
         {"write stores other bytes of the same length", OnEverySlot("WriteNVMFile", "other-bytes"),
          AllBut(writesFailing)},
+        // Reads that store and answer one byte fewer than the slot holds: the
+        // header reads of a scan take what they get, every whole read fails.
+        {"reads come short", OnEverySlot("ReadNVMFile", "short"), AllBut(wholeReads)},
         {"second open fails", "[faults]\nInitGBPMode#2 = -1\n", AllBut(sessionTwice)},
         {"open answers an unknown code", "[faults]\nInitGBPMode = -2147483648\n", With({})},
         // Every call after it answers "no session"; the total skips sizes it

@@ -54,7 +54,7 @@ class PrefFormTest : public ::testing::Test {
 TEST_F(PrefFormTest, ControlsAsCreated) {
     EXPECT_EQ(form.objectName(), "PrefForm");
     EXPECT_EQ(form.windowTitle(), "RUZ Mod Parameters");
-    EXPECT_EQ(form.size(), QSize(253, 179));
+    EXPECT_EQ(form.size(), QSize(247, 152)); // 253 by 179 with its frame
     EXPECT_EQ(control<QGroupBox>("RG1")->title(), "Menu show mode");
     EXPECT_EQ(item(0)->text(), "Only programs");
     EXPECT_EQ(item(1)->text(), "Progs and data");
@@ -69,6 +69,7 @@ TEST_F(PrefFormTest, ControlsAsCreated) {
     EXPECT_EQ(text("ssEdit"), "17");
     EXPECT_FALSE(control<QLineEdit>("AsEdit")->isHidden());
     EXPECT_EQ(control<QLabel>("Label1")->text(), "UFIF2-Library section:");
+    EXPECT_EQ(control<QLabel>("Label1")->font(), form.font());
     EXPECT_EQ(control<QLabel>("Label2")->text(), "(ZUV2 2b9 or higher)");
     EXPECT_EQ(control<QLabel>("Label3")->text(), "Program section:");
     EXPECT_LT(control<QLabel>("Label2")->font().pixelSize(),
@@ -85,8 +86,9 @@ TEST_F(PrefFormTest, ShowingReadsTheRecordAndControlsWriteBack) {
     phone.setFile(2, 18, {'Z', 'U', 'V', '2', 0x07, 0, 17, 2, 9, 18, 0, 0});
     const int result = execWhile(
         [&] {
-            EXPECT_EQ(phone.calls, (std::vector<std::string>{
-                                       "InitGBPMode(1)", "ReadNVMFile(2,18,12)", "EndGBPMode()"}));
+            EXPECT_EQ(phone.calls,
+                      (std::vector<std::string>{"InitGBPMode(1)", "GetNVMFileSize(2,18)",
+                                                "ReadNVMFile(2,18,12)", "EndGBPMode()"}));
             EXPECT_EQ(checkedItem(), 1);
             EXPECT_TRUE(control<QCheckBox>("ACheckBox")->isChecked());
             EXPECT_TRUE(control<QLineEdit>("AsEdit")->isVisible());

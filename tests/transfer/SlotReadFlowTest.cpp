@@ -67,7 +67,8 @@ TEST_F(DownloadFlow, WritesExactlyTheBytesReadAfterTheSessionEnds) {
         EXPECT_TRUE(state.slotMenuEnabled);
     };
     EXPECT_TRUE(Run(DownloadActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"}));
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,12)",
+                                  "ReadNVMFile(18,12,65536)", "EndGBPMode()"}));
     EXPECT_EQ(ui.events, (Calls{"status:Downloading data...", "file:Save1", "status:Downloaded!"}));
     EXPECT_EQ(ReadLocal(target), Bytes(content.begin(), content.begin() + 65536));
     EXPECT_TRUE(state.slotMenuEnabled);
@@ -107,7 +108,7 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
         const char* name;
         void (*command)(CommandContext&, SlotAddress);
         std::vector<int32_t> initResults;
-        int32_t readResult;
+        int32_t readResult; // negative: the read's error; positive: a short read of that many bytes
         Calls calls;
         Calls events;
     };
@@ -122,7 +123,7 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
          DownloadActionExecute,
          {},
          -2,
-         {"InitGBPMode(1)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"},
+         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"},
          {"status:Downloading data...", kReadError}},
         {"gif, no session",
          PlayGIFActionExecute,
@@ -134,7 +135,20 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
          PlayGIFActionExecute,
          {},
          -2,
-         {"InitGBPMode(1)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"},
+         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"},
+         {"status:Downloading data...", kReadError}},
+        // Fewer bytes than the slot holds never pass as the whole slot.
+        {"download, short read",
+         DownloadActionExecute,
+         {},
+         9,
+         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"},
+         {"status:Downloading data...", kReadError}},
+        {"gif, short read",
+         PlayGIFActionExecute,
+         {},
+         9,
+         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"},
          {"status:Downloading data...", kReadError}},
     };
     for (const auto& c : cases) {
@@ -148,6 +162,8 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
         phone.initResults = c.initResults;
         if (c.readResult < 0)
             phone.readResults[{18, 12}] = c.readResult;
+        if (c.readResult > 0)
+            phone.shortReads[{18, 12}] = c.readResult;
         EXPECT_TRUE(RunCommand(ctx, [&] { c.command(ctx, kSlot); })) << c.name;
         EXPECT_EQ(phone.calls, c.calls) << c.name;
         EXPECT_EQ(ui.events, c.events) << c.name;
@@ -166,7 +182,8 @@ TEST_F(PlayGifFlow, WritesTempGifHereAndOpensIt) {
     phone.setFile(18, 12, gif);
     WriteLocal("temp.gif", Filled(40000)); // a previous preview, replaced
     EXPECT_TRUE(Run(PlayGIFActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"}));
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,12)",
+                                  "ReadNVMFile(18,12,21504)", "EndGBPMode()"}));
     const std::string shown = (std::filesystem::current_path() / "temp.gif").string();
     EXPECT_EQ(ui.events,
               (Calls{"status:Downloading data...", "status:Downloaded!", "open:" + shown}));
