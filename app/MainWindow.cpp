@@ -5,6 +5,7 @@
 #include "app/ExpertsForm.h"
 #include "app/MessageBoxes.h"
 #include "appstate/Command.h"
+#include "backup/BackupCommands.h"
 #include "common/Version.h"
 #include "forms/FormFont.h"
 #include "grid/IconForm.h"
@@ -163,6 +164,15 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
         {"ConverttoUFIF211", ConvertAction}};
     for (const auto& [name, action] : items)
         PopupMenu1->addAction(menuItemFor(name, action));
+
+    // Whole-phone commands: enabled whenever the menu opens.
+    BackupAction = makeAction("BackupAction", "Back up phone...",
+                              [this] { runCommand([this] { BackupActionExecute(ctx_); }); });
+    RestoreAction = makeAction("RestoreAction", "Restore phone...",
+                               [this] { runCommand([this] { RestoreActionExecute(ctx_); }); });
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(menuItemFor("BackupPhone1", BackupAction));
+    PopupMenu1->addAction(menuItemFor("RestorePhone1", RestoreAction));
 }
 
 QFileDialog* TForm1::fileDialogFor(FileDialog dialog) {

@@ -97,6 +97,8 @@ class TForm1 : public QMainWindow {
     QAction* SetPrefAction = nullptr;
     QAction* ConvertAction = nullptr;
     QAction* UploadLZOAction = nullptr;
+    QAction* BackupAction = nullptr;
+    QAction* RestoreAction = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* OpenDialog2 = nullptr;

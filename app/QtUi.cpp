@@ -61,6 +61,19 @@ std::optional<std::string> QtUi::chooseFile(FileDialog dialog) {
     return lastChosen_[i].toStdString();
 }
 
+std::optional<std::string> QtUi::chooseFolder(FolderDialog dialog) {
+    const auto i = static_cast<size_t>(dialog);
+    const QString caption = dialog == FolderDialog::Backup
+                                ? QStringLiteral("Back up phone to folder")
+                                : QStringLiteral("Restore phone from folder");
+    const QString start = lastFolder_[i].isEmpty() ? QDir::currentPath() : lastFolder_[i];
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, caption, start);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    lastFolder_[i] = chosen;
+    return chosen.toStdString();
+}
+
 ConversionAnswer QtUi::askConversion() {
     return question_ ? question_->ask() : ConversionAnswer::Cancel;
 }

@@ -43,6 +43,7 @@ class QtUi : public Ui {
     void showError(const std::string& text) override;
     bool confirm(const std::string& text) override;
     std::optional<std::string> chooseFile(FileDialog dialog) override;
+    std::optional<std::string> chooseFolder(FolderDialog dialog) override;
     ConversionAnswer askConversion() override;
     void showReport(const std::vector<std::string>& lines) override;
     void openWithViewer(const std::string& path) override;
@@ -60,4 +61,5 @@ class QtUi : public Ui {
     QPointer<TBadAddrForm> report_;
     std::function<QFileDialog*(FileDialog)> fileDialog_;
     std::array<QString, 3> lastChosen_;
+    std::array<QString, 2> lastFolder_;
 };

@@ -43,6 +43,10 @@ const char* KindWord(ValueKind kind) {
         return "menu";
     case ValueKind::Firmware:
         return "firmware";
+    case ValueKind::Folder:
+        return "folder";
+    case ValueKind::SlotList:
+        return "slot";
     case ValueKind::None:
         break;
     }
@@ -137,6 +141,8 @@ std::string BashCompletionScript() {
         << kMenuWords[2] << "\" -- \"$cur\")) ;;\n"
         << "    firmware) COMPREPLY=($(compgen -W \"$(seq 0 " << firmwareCount - 1
         << ")\" -- \"$cur\")) ;;\n"
+        << "    folder) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\")) "
+           ";;\n"
         << "    file) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\")) ;;\n"
         << "  esac\n}\n\n";
 

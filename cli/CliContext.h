@@ -15,4 +15,5 @@ struct CliContext {
     ConsoleUi& ui;
     std::ostream& out;
     const bool& sessionOpened; // some InitGBPMode of this run answered 0
+    bool failed = false;       // the command failed without an ERROR message
 };

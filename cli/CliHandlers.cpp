@@ -1,5 +1,7 @@
 #include "cli/CliHandlers.h"
 
+#include "backup/BackupCommands.h"
+#include "backup/BackupSlots.h"
 #include "cli/CliArguments.h"
 #include "cli/PrefsOutput.h"
 #include "cli/SlotRowOutput.h"
@@ -47,6 +49,13 @@ void PrintRows(CliContext& run, const std::vector<std::pair<int, SlotAddress>>& 
         for (const auto& [row, slot] : rows)
             run.out << SlotRowText(run.state, row, slot) << '\n';
     }
+}
+
+std::optional<std::vector<SlotAddress>> GivenSlotList(const CliOptions& options) {
+    if (!options.slotList)
+        return std::nullopt;
+    std::string error;
+    return ParseBackupSlotList(*options.slotList, error); // checked while parsing
 }
 
 } // namespace
@@ -166,4 +175,42 @@ void NvmUploadCommand(CliContext& run) {
 
 void NvmClearCommand(CliContext& run) {
     Run(run, ButtonCli);
+}
+
+void BackupCommand(CliContext& run) {
+    const auto chosen = LimitSlots(BackupSlotOrder(), GivenSlotList(run.options));
+    RunCommand(run.ctx, [&] { BackupPhone(run.ctx, run.options.dir, chosen, run.options.force); });
+}
+
+void RestoreCommand(CliContext& run) {
+    if (!run.options.dryRun) {
+        RunCommand(run.ctx,
+                   [&] { RestorePhone(run.ctx, run.options.dir, GivenSlotList(run.options)); });
+        return;
+    }
+    std::vector<RestoreStep> plan;
+    if (!RunCommand(run.ctx,
+                    [&] { plan = PlanRestore(run.options.dir, GivenSlotList(run.options)); }))
+        return;
+    for (const RestoreStep& step : plan)
+        run.out << "write " << SlotText(step.slot.section, step.slot.file) << " ("
+                << step.bytes.size() << " bytes)\n";
+}
+
+// Exit 0 only when every slot is the same.
+void DiffCommand(CliContext& run) {
+    std::optional<std::vector<SlotDifference>> diff;
+    if (!RunCommand(run.ctx, [&] { diff = DiffPhone(run.ctx, run.options.dir); }) || !diff)
+        return;
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const SlotDifference& d : *diff) {
+        const std::string slot = SlotText(d.slot.section, d.slot.file);
+        if (run.options.json)
+            array.push_back({{"slot", slot}, {"state", SlotStateText(d.state)}});
+        else
+            run.out << slot << "  " << SlotStateText(d.state) << '\n';
+        run.failed = run.failed || d.state != SlotState::Same;
+    }
+    if (run.options.json)
+        run.out << JsonArrayText(array);
 }

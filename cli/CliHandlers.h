@@ -20,3 +20,6 @@ void Total18Command(CliContext& run);
 void MergeCommand(CliContext& run);
 void NvmUploadCommand(CliContext& run);
 void NvmClearCommand(CliContext& run);
+void BackupCommand(CliContext& run);
+void RestoreCommand(CliContext& run);
+void DiffCommand(CliContext& run);

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "backup/BackupSlots.h"
 #include "cli/CliArguments.h"
 #include "cli/CommandTable.h"
 #include "cli/ManualDocument.h"
@@ -44,6 +45,16 @@ const CLI::Validator& AutorunValidator() {
     return validator;
 }
 
+const CLI::Validator& SlotListValidator() {
+    static const CLI::Validator validator(
+        [](const std::string& text) -> std::string {
+            std::string error;
+            return ParseBackupSlotList(text, error) ? std::string() : error;
+        },
+        "LIST");
+    return validator;
+}
+
 // The check a value of that kind gets while parsing.
 void AddCheck(CLI::Option* option, ValueKind kind) {
     switch (kind) {
@@ -62,7 +73,11 @@ void AddCheck(CLI::Option* option, ValueKind kind) {
     case ValueKind::MenuWord:
         option->check(CLI::IsMember({kMenuWords[0], kMenuWords[1], kMenuWords[2]}));
         break;
+    case ValueKind::SlotList:
+        option->check(SlotListValidator());
+        break;
     case ValueKind::None:
+    case ValueKind::Folder:
     case ValueKind::File:
     case ValueKind::Firmware:
         break;

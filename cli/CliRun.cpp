@@ -114,5 +114,5 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CliContext run{options, state, ctx, ui, out, sessionOpened};
     command.run(run);
     out.flush();
-    return ui.failed() ? kExitFailed : kExitSuccess;
+    return ui.failed() || run.failed ? kExitFailed : kExitSuccess;
 }

@@ -14,6 +14,14 @@ CliArgumentSpec FileArgument(std::string summary) {
     return {"FILE", std::move(summary), ValueKind::File, &CliOptions::file};
 }
 
+CliArgumentSpec FolderArgument() {
+    return {"DIR", "backup folder", ValueKind::Folder, &CliOptions::dir};
+}
+
+CliArgumentSpec SlotListOption() {
+    return {"--slots", "only these slots: S-F,S-F,...", ValueKind::SlotList, &CliOptions::slotList};
+}
+
 CliArgumentSpec FirmwareOption() {
     return {"--firmware", "firmware list index 0..6 or an entry's text (default: UFIFFW)",
             ValueKind::Firmware, &CliOptions::firmware};
@@ -60,14 +68,14 @@ const std::vector<CliArgumentSpec>& GlobalOptions() {
          &CliOptions::json,
          {},
          "    --json",
-         "print data as JSON (list, refresh, prefs)"},
+         "print data as JSON (list, refresh, prefs, diff)"},
         {"-y,--yes",
-         "answer OK to the confirmation of ufif2-lib",
+         "answer OK to the confirmation of ufif2-lib and restore",
          ValueKind::None,
          &CliOptions::yes,
          {},
          "-y, --yes",
-         "answer OK to the confirmation of ufif2-lib"},
+         "answer OK to the confirmation of ufif2-lib and\nrestore"},
         {"-v,--verbose",
          "print status texts to stderr",
          ValueKind::None,
@@ -216,6 +224,45 @@ const std::vector<CliCommandSpec>& CliCommands() {
          NvmUploadCommand,
          FileDialog::Open1},
         {"nvm-clear", "erase 17-19", "", "Erases NVM file 17-19.", {}, NvmClearCommand},
+        {"backup",
+         "save every slot into DIR",
+         "DIR [--slots LIST] [--force]",
+         "Saves files 0..31 of section 18, files 0..31 of section 2 and 17-19\n"
+         "into the new folder DIR, in one session: one file S-F.bin for each\n"
+         "slot the phone holds, and manifest.json naming every slot, its size,\n"
+         "SHA-256 digest, kind, name and firmware, and the slots that were\n"
+         "absent. DIR is written whole or not at all; a slot that cannot be\n"
+         "read, or is bigger than 65536 bytes, fails the backup. An existing\n"
+         "folder that is not empty is refused; --force replaces an earlier\n"
+         "backup (never a folder holding anything else).",
+         {FolderArgument(),
+          SlotListOption(),
+          {"--force", "replace an earlier backup in DIR", ValueKind::None, &CliOptions::force}},
+         BackupCommand},
+        {"restore",
+         "write the backup in DIR back",
+         "DIR [--slots LIST] [--dry-run]",
+         "Checks every file of the backup in DIR against its manifest, then,\n"
+         "after confirmation (on a terminal, or --yes), writes each slot it\n"
+         "holds and reads it back byte for byte. A slot that does not take is\n"
+         "named and the others still go; the exit status is then 1. Slots the\n"
+         "backup recorded as absent are left alone. --dry-run makes no phone\n"
+         "call and prints one line per slot it would write, such as\n"
+         "    write 18-9 (12000 bytes)",
+         {FolderArgument(),
+          SlotListOption(),
+          {"--dry-run", "print what would be written; no phone call", ValueKind::None,
+           &CliOptions::dryRun}},
+         RestoreCommand},
+        {"diff",
+         "compare the phone with the backup in DIR",
+         "DIR",
+         "Compares the phone with the backup in DIR, in one session: one line\n"
+         "per slot of the backup, \"18-9  same\", \"differs\", \"missing\" (absent\n"
+         "on the phone) or \"added\" (absent in the backup); with --json an\n"
+         "array of {\"slot\", \"state\"}. Exit status 0 when all are the same.",
+         {FolderArgument()},
+         DiffCommand},
     };
     return commands;
 }

@@ -22,6 +22,8 @@ enum class ValueKind {
     File,         // any file name
     MenuWord,     // one of kMenuWords
     Firmware,     // an index into the firmware list or an entry's text
+    Folder,       // a folder name
+    SlotList,     // slots of a backup: S-F,S-F,...
 };
 
 // Where a parsed value lands; monostate for the options the parser itself

@@ -56,6 +56,12 @@ std::optional<std::string> ConsoleUi::chooseFile(FileDialog dialog) {
     return std::nullopt;
 }
 
+// The command line names its folder as an argument and never opens a folder dialog.
+std::optional<std::string> ConsoleUi::chooseFolder(FolderDialog) {
+    failed_ = true;
+    return std::nullopt;
+}
+
 ConversionAnswer ConsoleUi::askConversion() {
     if (answers_.conversion) {
         if (*answers_.conversion == ConversionAnswer::Cancel)

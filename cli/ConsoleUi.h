@@ -37,6 +37,7 @@ class ConsoleUi : public Ui {
     void showError(const std::string& text) override;
     bool confirm(const std::string& text) override;
     std::optional<std::string> chooseFile(FileDialog dialog) override;
+    std::optional<std::string> chooseFolder(FolderDialog dialog) override;
     ConversionAnswer askConversion() override;
     void showReport(const std::vector<std::string>& lines) override;
     void openWithViewer(const std::string& path) override;

@@ -34,6 +34,7 @@ ManualSection CommandsSection() {
     }
     return {"COMMANDS",
             {Items(std::move(items), 0),
+             Prose("LIST is a comma-separated list of slots of a backup, e.g. 18-9,2-18,17-19."),
              Prose("F is an index into the firmware list (0..6) or an entry's text, such as\n"
                    "\"0x37BDD8 - Z7 4.5.6/4\"; default: the settings file's UFIFFW.")}};
 }
@@ -54,7 +55,9 @@ const std::vector<ManualSection>& CliManual() {
         {"EXIT STATUS",
          {Items({{"0", "the command succeeded"},
                  {"1", "the command showed an ERROR message or error, or a question was\n"
-                       "answered Cancel; for list, also when any slot could not be scanned"},
+                       "answered Cancel; for list, also when any slot could not be scanned;\n"
+                       "for restore, when any slot did not take; for diff, when any slot\n"
+                       "is not the same"},
                  {"2", "usage error"},
                  {"3", "the phone link library could not be loaded"}},
                 4)}},
@@ -79,7 +82,9 @@ const std::vector<ManualSection>& CliManual() {
            "adeduze-cli list\n"
            "adeduze-cli upload 18-12 game.prg --convert --firmware 4\n"
            "adeduze-cli download 18-12 backup.bin\n"
-           "adeduze-cli --json refresh 2-10",
+           "adeduze-cli --json refresh 2-10\n"
+           "adeduze-cli backup ~/phone-2026-12-12\n"
+           "adeduze-cli restore ~/phone-2026-12-12 --slots 2-18 --yes",
            {},
            0}}},
     };

@@ -25,10 +25,19 @@ class CentreOnShow : public QObject {
             return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
         };
-        if (!margins(form).isNull())
+        // Only a framed window's margins will do: popups and tool windows
+        // have none or odd ones.
+        const auto framed = [&margins](const QWidget* w) {
+            const Qt::WindowType type = w->windowType();
+            const QMargins m = margins(w);
+            return (type == Qt::Window || type == Qt::Dialog) && !m.isNull() && m.left() >= 0 &&
+                   m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 && m.left() < 64 &&
+                   m.top() < 64 && m.right() < 64 && m.bottom() < 64;
+        };
+        if (framed(form))
             return margins(form);
         for (const QWidget* w : QApplication::topLevelWidgets())
-            if (w != form && w->isVisible() && !margins(w).isNull())
+            if (w != form && w->isVisible() && framed(w))
                 return margins(w);
         return {};
     }

@@ -23,6 +23,8 @@ constexpr size_t kShortReadCapacity = 21504;
 
 inline const char* const kTooBigText = "Can't uplod - file too big!";
 inline const char* const kUploadedText = "Section uploaded sucsessfully!";
+inline const char* const kUploadFailedText =
+    "Section uploaded with error or out of memory!\nTry to upload again or free some NVM memory";
 
 // The opening steps of the commands that read a slot: SlotMenuEnabled
 // cleared, "Downloading data...", a session, the slot's size, one read of at

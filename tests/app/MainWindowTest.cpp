@@ -131,10 +131,14 @@ TEST_F(MainWindowTest, ControlsAsDesigned) {
         menu << item->objectName();
         captions << item->text();
     }
-    EXPECT_EQ(menu, QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1",
-                                 "PlayGIF1", "ConverttoUFIF211"}));
+    // The whole-phone entries after a separator (no name, no caption).
+    EXPECT_EQ(menu,
+              QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1", "PlayGIF1",
+                           "ConverttoUFIF211", "", "BackupPhone1", "RestorePhone1"}));
     EXPECT_EQ(captions, QStringList({"Refresh", "Upload", "Upload LZO-Compressed", "Clear",
-                                     "Download", "Play GIF", "Convert to UFIF2.1"}));
+                                     "Download", "Play GIF", "Convert to UFIF2.1", "",
+                                     "Back up phone...", "Restore phone..."}));
+    EXPECT_TRUE(main<QMenu>("PopupMenu1")->actions()[7]->isSeparator());
     for (FileDialog dialog : {FileDialog::Open1, FileDialog::Open2, FileDialog::Save1})
         form1.fileDialogFor(dialog);
     EXPECT_EQ(main<QFileDialog>("OpenDialog1")->acceptMode(), QFileDialog::AcceptOpen);
@@ -172,11 +176,32 @@ TEST_F(MainWindowTest, TheSlotMenuOpensOnlyAfterACommand) {
     EXPECT_TRUE(menu->isVisible());
     QStringList enabled;
     for (QAction* action : menu->actions())
-        if (action->isEnabled())
+        if (action->isEnabled() && !action->isSeparator())
             enabled << action->objectName();
     EXPECT_EQ(enabled, QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1",
-                                    "ConverttoUFIF211"}));
+                                    "ConverttoUFIF211", "BackupPhone1", "RestorePhone1"}));
     menu->hide();
+    form1.close();
+}
+
+TEST_F(MainWindowTest, TheWholePhoneEntriesAreAlwaysEnabledAndRunTheirCommands) {
+    form1.show();
+    auto* menu = main<QMenu>("PopupMenu1");
+    state.slotMenuEnabled = true;
+    state.currentRow = 1; // an empty slot: Clear, Download, Play GIF and Convert disabled
+    rightClickGrid();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->actions()[3]->isEnabled());
+    EXPECT_TRUE(menu->actions()[8]->isEnabled());
+    EXPECT_TRUE(menu->actions()[9]->isEnabled());
+    menu->hide();
+
+    // Chosen from the menu, the entry runs its command: here the folder dialog, cancelled.
+    ui.folders = {std::nullopt, std::nullopt};
+    menu->actions()[8]->trigger();
+    menu->actions()[9]->trigger();
+    EXPECT_EQ(ui.eventsOf("folder"), (std::vector<std::string>{"Backup", "Restore"}));
+    EXPECT_TRUE(phone.calls.empty());
     form1.close();
 }
 

@@ -311,8 +311,16 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         }
     }
     if (call.name == "ClearNVMFile") {
-        // Its answer is ignored; the slot keeps its content unless written afterwards.
-        EXPECT_EQ(run.status, base.outcome.run.status) << where;
+        // Its answer is ignored, but the size asked afterwards shows a slot
+        // that still holds something: an erase that did not take. The slot
+        // keeps its content unless written afterwards.
+        if (SizeOf(cell.phoneBefore(), call.slot) > 0) {
+            EXPECT_TRUE(Contains(run.err, "ERROR: Error erasing " + slotText + "\n"))
+                << where << run.err;
+            EXPECT_EQ(run.status, 1) << where;
+        } else {
+            EXPECT_EQ(run.status, base.outcome.run.status) << where;
+        }
         if (!writtenLater) {
             EXPECT_EQ(Find(phone, call.slot), Find(cell.phoneBefore(), call.slot)) << where;
         }

@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +70,17 @@ TEST_F(PrefFormTest, ControlsAsCreated) {
     EXPECT_EQ(text("ssEdit"), "17");
     EXPECT_FALSE(control<QLineEdit>("AsEdit")->isHidden());
     EXPECT_EQ(control<QLabel>("Label1")->text(), "UFIF2-Library section:");
-    EXPECT_EQ(control<QLabel>("Label1")->font(), form.font());
+    // The dialog's face and size, and nothing under sEdit.
+    EXPECT_EQ(control<QLabel>("Label1")->font().family(), form.font().family());
+    EXPECT_EQ(control<QLabel>("Label1")->font().pointSize(), form.font().pointSize());
+    EXPECT_EQ(control<QLabel>("Label1")->font().stretch(), form.font().stretch());
+    // The group boxes' contents too.
+    EXPECT_EQ(control<QLabel>("Label3")->fontInfo().pixelSize(), form.fontInfo().pixelSize());
+    EXPECT_EQ(item(0)->fontInfo().pixelSize(), form.fontInfo().pixelSize());
+    EXPECT_LE(control<QLabel>("Label1")->x() +
+                  QFontMetrics(control<QLabel>("Label1")->font())
+                      .horizontalAdvance(control<QLabel>("Label1")->text()),
+              control<QLineEdit>("sEdit")->x());
     EXPECT_EQ(control<QLabel>("Label2")->text(), "(ZUV2 2b9 or higher)");
     EXPECT_EQ(control<QLabel>("Label3")->text(), "Program section:");
     EXPECT_LT(control<QLabel>("Label2")->font().pixelSize(),

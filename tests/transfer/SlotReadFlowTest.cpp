@@ -42,6 +42,21 @@ TEST_F(ClearFlow, ASessionThatCannotBeOpenedErasesNothing) {
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 
+// The rescan tells an erase that did not take; the row shows what is left.
+TEST_F(ClearFlow, ASlotStillHoldingSomethingIsAnError) {
+    phone.setFile(18, 12, Filled(500));
+    phone.clearIgnored[{18, 12}] = true;
+    EXPECT_TRUE(Run(ClearActionExecute, kSlot));
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(18,12)", "GetNVMFileSize(18,12)",
+                                  "ReadNVMFile(18,12,128)", "EndGBPMode()"}));
+    EXPECT_EQ(ui.events,
+              (Calls{"status:Erasing section...", "status:Refreshing section 18-12...", "repaint",
+                     "message:ERROR:Error erasing section 18-12", "status:Erasing section..."}));
+    EXPECT_EQ(state.table[RowForSlot(state.ranges, 18, 12)].Size, 500);
+    EXPECT_TRUE(state.slotMenuEnabled);
+    EXPECT_EQ(phone.openSessions(), 0);
+}
+
 TEST_F(ClearFlow, AFailedRescanStillEndsErased) {
     phone.setFile(18, 12, Filled(5));
     phone.sizeResults[{18, 12}] = -4;
