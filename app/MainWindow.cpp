@@ -277,6 +277,8 @@ void TForm1::Button3Click() {
         return;
     if (windows_.prefForm->exec() == QDialog::Accepted)
         runCommand([this] { SetPrefActionExecute(ctx_); });
+    else if (closeWanted_) // asked for while the dialog read the preferences
+        close();
 }
 
 void TForm1::Button7Click() {

@@ -48,6 +48,7 @@ struct AppState {
     std::vector<std::string> reportLines{"Memo1"}; // the report window's text
     PrefControls prefs;
     bool commandRunning = false;
+    bool recoveryNoticeShown = false; // the recovery records are told once per process
 
     int32_t portNumber() const { return portIndex + 1; }
 };

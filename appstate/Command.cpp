@@ -1,5 +1,6 @@
 #include "appstate/Command.h"
 
+#include "appstate/RecoveryStore.h"
 #include "common/AppError.h"
 
 #include <exception>
@@ -32,6 +33,11 @@ bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
     if (ctx.state.commandRunning)
         return false;
     CommandScope scope(ctx);
+    if (!ctx.state.recoveryNoticeShown) {
+        ctx.state.recoveryNoticeShown = true;
+        for (const std::string& notice : RecoveryNotices())
+            ctx.ui.showMessage(notice, "Recovery");
+    }
     // Nothing escapes into the event loop: every error ends the command with
     // its box, after the command's sessions have been closed.
     try {

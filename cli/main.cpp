@@ -1,4 +1,5 @@
 #include "cli/CliRun.h"
+#include "cli/HeldSignals.h"
 
 #include <QCoreApplication>
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    InstallHeldSignals();
     return RunCli(argc, argv, std::cout, std::cerr, std::cin, isatty(STDIN_FILENO) == 1,
                   isatty(STDERR_FILENO) == 1);
 }

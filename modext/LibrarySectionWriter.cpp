@@ -1,11 +1,13 @@
 #include "modext/LibrarySectionWriter.h"
 
+#include "appstate/InterruptHold.h"
 #include "phonelink/WrittenSlotCheck.h"
 
 #include <string>
 
 void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
                          std::span<const uint8_t> image) {
+    const InterruptHold hold;
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return;

@@ -1,5 +1,7 @@
 #include "transfer/TransferCommands.h"
 
+#include "appstate/InterruptHold.h"
+#include "appstate/RecoveryStore.h"
 #include "common/LocalFile.h"
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
@@ -47,13 +49,21 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
         buffer.resize(*slotSize);
     ctx.ui.setStatus("Downloaded!");
 
+    const std::vector<uint8_t> original = buffer;
     if (IsUfif20Image(buffer)) {
         MarkUfif21(buffer);
         if (ConvertUfif20(ctx, buffer) > 0)
             ctx.ui.showReport(ctx.state.reportLines);
     }
     WriteFileWhole("temp.prg", buffer);
+    // temp.prg holds the converted program; the original goes to the
+    // recovery folder alone, so a second conversion never overwrites the
+    // only copy. Nothing is erased when it cannot be kept.
+    KeepRecoveryCopy(slot, ctx.state.portNumber(), original);
 
+    // From the erase to the end of the write-back's check an interruption
+    // would leave the slot lost: it waits.
+    const InterruptHold hold;
     ClearActionExecute(ctx, slot);
 
     ctx.ui.setStatus("Uploading data...");

@@ -1,5 +1,7 @@
 #include "transfer/SlotTransfer.h"
 
+#include "appstate/InterruptHold.h"
+#include "appstate/RecoveryStore.h"
 #include "phonelink/WrittenSlotCheck.h"
 #include "scan/SlotScan.h"
 #include "slots/SlotFormats.h"
@@ -47,6 +49,7 @@ ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
 
 WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<const uint8_t> bytes,
                             const std::string& failureText) {
+    const InterruptHold hold;
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
@@ -64,6 +67,8 @@ WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<con
     }
     ctx.ui.repaintGrid();
     if (verified) {
+        // The slot holds its new content: an old one kept for it is done with.
+        DropRecoveryCopy(slot);
         ctx.ui.showMessage(kUploadedText, "OK!");
         ctx.ui.setStatus("Uploaded!");
     } else {

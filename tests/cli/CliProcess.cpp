@@ -39,6 +39,7 @@ CliResult CliSandbox::run(const std::vector<std::string>& args,
     run.argv.insert(run.argv.end(), args.begin(), args.end());
     run.env = env;
     run.env.try_emplace("GBP_PHONE_DIR", phoneRoot().string());
+    run.env.try_emplace("XDG_DATA_HOME", (root_ / "data").string()); // recovery copies
     run.workDir = work();
     run.outputDir = root_;
     return RunProgram(run);

@@ -76,6 +76,7 @@ CliRun E2eSandbox::run(const std::vector<std::string>& args, const RunOptions& o
     run.argv = {(BinDir() / "adeduze-cli").string(), "-s", settings().string()};
     run.argv.insert(run.argv.end(), args.begin(), args.end());
     run.env.try_emplace("GBP_PHONE_DIR", phoneRoot().string());
+    run.env.try_emplace("XDG_DATA_HOME", (root_ / "data").string()); // recovery copies
     run.workDir = work();
     run.outputDir = root_;
     return RunProgram(run);

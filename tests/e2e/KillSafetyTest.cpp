@@ -115,4 +115,48 @@ TEST(KillSafety, ADownloadedFileIsOldOrNewWhenKilled) {
         });
 }
 
+// Ctrl-C during a conversion at serial speed: before the erase it ends the
+// run at once, with the slot untouched; from the erase on it waits for the
+// write-back and its check, and the run then exits with 130. The slot is old
+// or new, never lost.
+TEST(KillSafety, AnInterruptedConversionLeavesTheSlotOldOrNew) {
+    std::chrono::milliseconds whole{0};
+    Bytes converted;
+    Bytes original;
+    {
+        E2eSandbox box;
+        box.makeDemoPhone();
+        box.setPhoneIni(kSlowPhone);
+        original = *box.slot("18-9");
+        const CliRun run = box.run({"convert", "18-9", "--firmware", "0"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        whole = run.elapsed;
+        converted = *box.slot("18-9");
+        EXPECT_TRUE(fs::is_empty(box.root() / "data" / "adeduze" / "recovery"));
+    }
+    size_t held = 0;
+    for (const int percent : {10, 30, 50, 70, 90}) {
+        const std::string when = "Ctrl-C at " + std::to_string(percent) + "% of the run";
+        E2eSandbox box;
+        box.makeDemoPhone();
+        box.setPhoneIni(kSlowPhone);
+        RunOptions options;
+        options.killSignal = SIGINT;
+        options.killWhen = [limit = whole * percent / 100](std::chrono::milliseconds elapsed) {
+            return elapsed >= limit;
+        };
+        const CliRun run = box.run({"convert", "18-9", "--firmware", "0"}, options);
+        const auto slot = box.slot("18-9");
+        ASSERT_TRUE(slot) << when << ": the slot was left erased";
+        EXPECT_TRUE(*slot == original || *slot == converted) << when;
+        if (run.status == 130) {
+            ++held;
+            EXPECT_EQ(*slot, converted) << when;
+        } else {
+            EXPECT_TRUE(run.signal == SIGINT || run.status == 0) << when << run.err;
+        }
+    }
+    EXPECT_GE(held, 1u) << "some interruption should have landed while the slot was rewritten";
+}
+
 } // namespace

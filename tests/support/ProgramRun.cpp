@@ -82,11 +82,12 @@ ProgramRun RunProgram(const ProgramOptions& options) {
             break;
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
-        if (!killed &&
-            ((options.killWhen && options.killWhen(elapsed)) || elapsed > options.timeout)) {
-            ::kill(pid, SIGKILL);
+        if (!killed && options.killWhen && options.killWhen(elapsed)) {
+            ::kill(pid, options.killSignal);
             killed = true;
         }
+        if (elapsed > options.timeout)
+            ::kill(pid, SIGKILL);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(

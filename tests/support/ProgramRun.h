@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,8 +25,9 @@ struct ProgramOptions {
     std::map<std::string, std::string> env;
     std::filesystem::path workDir;   // the run's current directory
     std::filesystem::path outputDir; // where its stdout and stderr are kept
-    // Polled while the process runs; when it answers true the process is killed (SIGKILL).
+    // Polled while the process runs; when it answers true the process is sent killSignal.
     std::function<bool(std::chrono::milliseconds elapsed)> killWhen;
+    int killSignal = SIGKILL;
     std::chrono::milliseconds timeout{60000}; // killed after this long in any case
 };
 

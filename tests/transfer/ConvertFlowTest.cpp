@@ -1,11 +1,14 @@
 #include "transfer/TransferCommands.h"
 
+#include "appstate/RecoveryStore.h"
 #include "tests/transfer/FlowFixture.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const SlotAddress kSlot{18, 9};
 const std::string kNoSession = "message:ERROR:Can't Init GPB Mode";
@@ -69,6 +72,51 @@ TEST_F(ConvertFlow, ConvertsKeepsACopyErasesAndWritesBack) {
     EXPECT_EQ(TempPrg(), ConvertedForZ7());
     EXPECT_EQ(state.table[1].FormatTag, 0x20010000u);
     EXPECT_TRUE(state.slotMenuEnabled);
+}
+
+// The original waits in the recovery folder from before the erase until the
+// write-back is verified; temp.prg keeps the converted program.
+TEST_F(ConvertFlow, TheOriginalIsKeptUntilTheWriteBackIsVerified) {
+    const fs::path folder = RecoveryFolder();
+    ASSERT_EQ(folder, dir.path() / "data" / "adeduze" / "recovery");
+    phone.setFile(18, 9, Ufif20Program());
+    phone.writeAltered[{18, 9}] = true;
+    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+    EXPECT_EQ(ReadLocal((folder / "18-9.bin").string()), Ufif20Program());
+    const Bytes record = ReadLocal((folder / "18-9.txt").string());
+    const std::string text(record.begin(), record.end());
+    EXPECT_EQ(text.rfind("slot=18-9\nport=1\ntime=", 0), 0u) << text;
+    EXPECT_EQ(TempPrg(), ConvertedForZ7());
+
+    // A second conversion that fails as well keeps the older copy.
+    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+    EXPECT_EQ(ReadLocal((folder / "18-9.bin").string()), Ufif20Program());
+
+    // The next command tells of it once; a verified rewrite of the slot ends it.
+    AppState fresh;
+    ScriptedUi person;
+    CommandContext cx{fresh, phone.link(), person};
+    phone.writeAltered.clear();
+    EXPECT_TRUE(RunCommand(cx, [&] { ConvertActionExecute(cx, kSlot); }));
+    const std::string copy = (folder / "18-9.bin").string();
+    EXPECT_EQ(person.eventsOf("message").front(),
+              "Recovery:Slot 18-9 was erased and may not hold its old content: a conversion was "
+              "interrupted. The old content is kept in " +
+                  copy + "; to put it back: adeduze-cli upload 18-9 " + copy + " --no-convert");
+    EXPECT_FALSE(fs::exists(folder / "18-9.bin"));
+    EXPECT_FALSE(fs::exists(folder / "18-9.txt"));
+    EXPECT_TRUE(RunCommand(cx, [] {}));
+    EXPECT_EQ(person.eventsOf("message").size(), 2u); // told once, then the upload's box
+}
+
+// Nothing is erased when the original cannot be kept.
+TEST_F(ConvertFlow, NothingIsErasedWithoutARecoveryCopy) {
+    std::filesystem::create_directories(RecoveryFolder() / "18-9.bin");
+    phone.setFile(18, 9, Ufif20Program());
+    EXPECT_FALSE(Run(ConvertActionExecute, kSlot));
+    EXPECT_EQ(phone.file(18, 9), Ufif20Program());
+    EXPECT_EQ(ui.events.back(),
+              "error:Cannot create file " + (RecoveryFolder() / "18-9.bin").string());
 }
 
 TEST_F(ConvertFlow, AProgramOfExactlyTheBufferSizeIsConverted) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -29,6 +30,8 @@ class ObservingUi : public ScriptedUi {
 // One command run on the fake phone with the scripted person, in a fresh folder.
 class FlowTest : public testing::Test {
   protected:
+    FlowTest() { ::setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1); }
+
     FakePhone phone;
     AppState state;
     ObservingUi ui;

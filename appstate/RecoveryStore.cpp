@@ -1,0 +1,80 @@
+#include "appstate/RecoveryStore.h"
+
+#include "common/LocalFile.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SlotName(SlotAddress slot) {
+    return std::to_string(slot.section) + "-" + std::to_string(slot.file);
+}
+
+std::string UtcNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+std::span<const uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+} // namespace
+
+fs::path RecoveryFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && fs::path(dataHome).is_absolute())
+        return fs::path(dataHome) / "adeduze" / "recovery";
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : ".") / ".local" / "share" / "adeduze" / "recovery";
+}
+
+void KeepRecoveryCopy(SlotAddress slot, int32_t port, std::span<const uint8_t> original) {
+    const fs::path folder = RecoveryFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string name = SlotName(slot);
+    // A copy kept earlier is the older content: a second conversion never replaces it.
+    if (fs::is_regular_file(folder / (name + ".txt"), ec) &&
+        fs::is_regular_file(folder / (name + ".bin"), ec))
+        return;
+    WriteFileWhole((folder / (name + ".bin")).string(), original);
+    const std::string record = "slot=" + name + "\nport=" + std::to_string(port) +
+                               "\ntime=" + UtcNow() + "\nbytes=" + std::to_string(original.size()) +
+                               "\n";
+    WriteFileWhole((folder / (name + ".txt")).string(), Bytes(record));
+}
+
+void DropRecoveryCopy(SlotAddress slot) {
+    const fs::path folder = RecoveryFolder();
+    std::error_code ec;
+    fs::remove(folder / (SlotName(slot) + ".txt"), ec);
+    fs::remove(folder / (SlotName(slot) + ".bin"), ec);
+}
+
+std::vector<std::string> RecoveryNotices() {
+    std::vector<std::string> notices;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(RecoveryFolder(), ec)) {
+        const fs::path record = entry.path();
+        if (record.extension() != ".txt" || !entry.is_regular_file(ec))
+            continue;
+        const std::string slot = record.stem().string();
+        const fs::path copy = record.parent_path() / (slot + ".bin");
+        notices.push_back("Slot " + slot +
+                          " was erased and may not hold its old content: a conversion was "
+                          "interrupted. The old content is kept in " +
+                          copy.string() + "; to put it back: adeduze-cli upload " + slot + " " +
+                          copy.string() + " --no-convert");
+    }
+    return notices;
+}
