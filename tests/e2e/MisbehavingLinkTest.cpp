@@ -96,8 +96,7 @@ std::vector<Misbehaviour> Misbehaviours() {
         // Every call after it answers "no session"; the total skips sizes it
         // cannot get, by design. The erase of 17-19 cannot learn the size
         // after it and says so.
-        {"open claims a session it did not open", "[faults]\nInitGBPMode = 0\n",
-         With({"total18"})},
+        {"open claims a session it did not open", "[faults]\nInitGBPMode = 0\n", With({"total18"})},
     };
 }
 
