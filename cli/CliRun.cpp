@@ -15,11 +15,10 @@
 #include "modext/ServiceSlot.h"
 #include "modext/Ufif2LibraryUpload.h"
 #include "phonelink/PhoneLinkLoader.h"
+#include "platform/ProgramStart.h"
 #include "slots/SlotMenuRules.h"
 #include "slots/SlotScan.h"
 #include "transfer/TransferCommands.h"
-
-#include <QCoreApplication>
 
 #include <functional>
 #include <map>
@@ -201,10 +200,7 @@ ConsoleAnswers AnswersFor(const CliOptions& options, const std::string& command,
 // command line wins, and a stored port outside COM1..COM4 gives COM1.
 void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIndex) {
     const std::string path =
-        !options.settingsPath.empty()
-            ? options.settingsPath
-            : (QCoreApplication::applicationDirPath() + QStringLiteral("/adeduze.INI"))
-                  .toStdString();
+        !options.settingsPath.empty() ? options.settingsPath : ExecutableFolder() + "/adeduze.INI";
     ApplySettings(state, ReadSettingsFile(path));
     if (options.port != 0)
         state.portIndex = options.port - 1;

@@ -1,11 +1,13 @@
 #include "cli/CliRun.h"
-
-#include <QCoreApplication>
+#include "platform/ProgramStart.h"
 
 #include <iostream>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return RunCli(argc, argv, std::cout, std::cerr, std::cin, isatty(STDIN_FILENO) == 1);
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const auto& argument : arguments)
+        pointers.push_back(argument.c_str());
+    return RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr,
+                  std::cin, StandardInputIsTerminal());
 }

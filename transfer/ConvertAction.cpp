@@ -1,6 +1,6 @@
 #include "transfer/TransferCommands.h"
 
-#include "common/LocalFile.h"
+#include "platform/AtomicSave.h"
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
 #include "transfer/SlotTransfer.h"
