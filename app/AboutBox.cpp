@@ -1,7 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "app/BevelPanel.h"
-#include "common/FormFont.h"
+#include "forms/FormFont.h"
 
 #include <QLabel>
 #include <QPushButton>

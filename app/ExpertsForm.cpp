@@ -1,9 +1,9 @@
 #include "app/ExpertsForm.h"
 
-#include "app/OptionsRanges.h"
-#include "common/AppState.h"
-#include "common/FormFont.h"
+#include "appstate/AppState.h"
 #include "common/Ui.h"
+#include "forms/FormFont.h"
+#include "settings/OptionsRanges.h"
 
 #include <QComboBox>
 #include <QLabel>

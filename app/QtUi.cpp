@@ -1,7 +1,7 @@
 #include "app/QtUi.h"
 
 #include "app/MessageBoxes.h"
-#include "slots/SlotGridView.h"
+#include "grid/SlotGridView.h"
 #include "transfer/BadAddrForm.h"
 #include "transfer/OKBottomDlg.h"
 

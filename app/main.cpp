@@ -1,5 +1,5 @@
 #include "app/ManagerMain.h"
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 

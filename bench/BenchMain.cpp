@@ -46,6 +46,7 @@ int main(int argc, char* argv[]) {
         RegisterGridBenchmarks();
         RegisterWindowBenchmarks(workspace);
         RegisterUploadRefusalBenchmarks(workspace);
+        RegisterVerifiedUploadBenchmarks(workspace);
 
         FigureReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -9,3 +9,4 @@ void RegisterRefreshBenchmarks();
 void RegisterGridBenchmarks();
 void RegisterWindowBenchmarks(const BenchWorkspace& workspace);
 void RegisterUploadRefusalBenchmarks(const BenchWorkspace& workspace);
+void RegisterVerifiedUploadBenchmarks(const BenchWorkspace& workspace);

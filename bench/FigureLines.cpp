@@ -107,6 +107,10 @@ void PrintFigures(const FigureReporter& results, std::ostream& out) {
         p.line("bare Qt window, peak RSS", bare, "MiB", 1);
     }
 
+    p.paired("upload of 20000 bytes at 115200 baud, verified, link time",
+             "upload of 20000 bytes at 115200 baud, size check only, link time",
+             "VerifiedUpload/20000B/115200baud", 0);
+
     p.single("grid repaint, 99 rows", "GridRepaint/99rows", Milliseconds, "ms", 3);
 
     p.single("refusing a 4 GiB sparse upload", "UploadRefusal/time", Microseconds, "us", 1);

@@ -1,9 +1,9 @@
+#include "appstate/AppState.h"
 #include "bench/BenchWorkspace.h"
 #include "bench/Benchmarks.h"
 #include "bench/SampleSlots.h"
-#include "common/AppState.h"
-#include "slots/IconForm.h"
-#include "slots/SlotGridView.h"
+#include "grid/IconForm.h"
+#include "grid/SlotGridView.h"
 #include "slots/SlotRecognition.h"
 
 #include <QCoreApplication>

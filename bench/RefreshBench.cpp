@@ -1,12 +1,12 @@
+#include "appstate/Command.h"
 #include "bench/BenchWorkspace.h"
 #include "bench/Benchmarks.h"
 #include "bench/PairedTiming.h"
 #include "bench/ProcessClock.h"
 #include "bench/QuietUi.h"
-#include "common/Command.h"
 #include "phonelink/GbpApi.h"
 #include "phonelink/PhoneLinkLoader.h"
-#include "slots/SlotScan.h"
+#include "scan/SlotScan.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>

@@ -72,6 +72,8 @@ void ConfigureCli(CLI::App& app, CliOptions& options) {
     app.add_option("-s,--settings", options.settingsPath, "settings file to read")
         ->check(CLI::ExistingFile);
     app.add_flag("--no-headers", options.noHeaders, "do not read slot headers");
+    app.add_flag("--no-verify", options.noVerify,
+                 "judge writes by the size read back, without reading the bytes back");
     app.add_flag("--json", options.json, "print data as JSON");
     app.add_flag("-y,--yes", options.yes, "answer OK to the confirmation of ufif2-lib");
     app.add_flag("-v,--verbose", options.verbose, "print status texts to stderr");

@@ -10,6 +10,7 @@ struct CliOptions {
     int port = 0; // 1..4; 0 when not given
     std::string settingsPath;
     bool noHeaders = false;
+    bool noVerify = false;
     bool json = false;
     bool yes = false;
     bool verbose = false;

@@ -1,13 +1,11 @@
 #include "cli/CliRun.h"
 
-#include "app/SettingsFile.h"
-#include "app/SettingsStore.h"
+#include "appstate/Command.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOptions.h"
 #include "cli/ConsoleUi.h"
 #include "cli/PrefsOutput.h"
 #include "cli/SlotRowOutput.h"
-#include "common/Command.h"
 #include "modext/LibraryListMerge.h"
 #include "modext/PrefActions.h"
 #include "modext/Prg3LibraryUpload.h"
@@ -16,8 +14,10 @@
 #include "modext/Ufif2LibraryUpload.h"
 #include "phonelink/PhoneLinkLoader.h"
 #include "platform/ProgramStart.h"
+#include "scan/SlotScan.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 #include "slots/SlotMenuRules.h"
-#include "slots/SlotScan.h"
 #include "transfer/TransferCommands.h"
 
 #include <functional>
@@ -207,6 +207,8 @@ void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIn
     else if (state.portIndex < 0 || state.portIndex >= kPortCount)
         state.portIndex = 0;
     state.readHeaders = !options.noHeaders;
+    if (options.noVerify)
+        state.verifyWrites = false;
     if (firmwareIndex >= 0) {
         state.firmware.index = firmwareIndex;
         state.firmware.text = state.firmware.entries[static_cast<size_t>(firmwareIndex)];

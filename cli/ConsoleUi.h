@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/AppState.h"
+#include "appstate/AppState.h"
 #include "common/Ui.h"
 
 #include <iosfwd>

@@ -21,6 +21,9 @@ GLOBAL OPTIONS
                          installed together); it is never written
         --no-headers     do not read slot headers (as with "Additional info
                          in full refresh" cleared)
+        --no-verify      judge writes by the size read back alone, without
+                         reading the written bytes back (default: the
+                         settings file's Verify, 1)
         --json           print data as JSON (list, refresh, prefs)
     -y, --yes            answer OK to the confirmation of ufif2-lib
     -v, --verbose        print each status text to stderr as it changes
@@ -38,8 +41,8 @@ COMMANDS
     refresh SLOT
         Refresh of one slot; prints its row.
     upload SLOT FILE [--lzo] [--convert | --no-convert] [--firmware F]
-        Writes FILE into SLOT, trailing Thumb no-ops cut, verified by the size
-        read back. --lzo stores it LZO-compressed. A UFIF 2.0 program is
+        Writes FILE into SLOT, trailing Thumb no-ops cut, verified by reading
+        the slot back. --lzo stores it LZO-compressed. A UFIF 2.0 program is
         converted to UFIF 2.1 with --convert, written unchanged with
         --no-convert; with neither the question is asked on a terminal and
         answered Cancel otherwise.

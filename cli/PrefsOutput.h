@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/AppState.h"
+#include "appstate/AppState.h"
 
 #include <nlohmann/json.hpp>
 

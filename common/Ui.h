@@ -33,4 +33,17 @@ class Ui {
     virtual void openWithViewer(const std::string& path) = 0;
     // The slot table changed: show it now.
     virtual void repaintGrid() = 0;
+
+    // Progress of the running command, shown beside the status text without
+    // changing it. A Ui that shows no progress ignores these.
+    // Step `done` of `total` finished (a command that knows its steps).
+    virtual void showProgress(int done, int total);
+    // One phone call has been running for `seconds` whole seconds.
+    virtual void showWaiting(int seconds);
+    // The command ended: the progress goes away.
+    virtual void endProgress();
 };
+
+inline void Ui::showProgress(int, int) {}
+inline void Ui::showWaiting(int) {}
+inline void Ui::endProgress() {}

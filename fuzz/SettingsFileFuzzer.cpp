@@ -1,7 +1,7 @@
 // The settings file parser on arbitrary texts: the ranges it gives can always
 // index the slot table, and what it gives survives being written and read.
 #include "FuzzCheck.h"
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -192,10 +192,22 @@ class Parser {
         } else if (!slot.empty()) {
             return fail(n, std::string(call->name) + " takes no slot");
         }
-        const auto code = parseCode(value);
-        if (!code)
-            return fail(n, "the answer must be a decimal number from -2147483648 to 2147483647");
-        if (!config.faults.emplace(fault, *code).second)
+        FaultAction action;
+        if (value == "other-bytes" || value == "short") {
+            const bool fits = value == "other-bytes" ? call->call == PhoneCall::WriteNVMFile
+                                                     : call->call == PhoneCall::ReadNVMFile;
+            if (!fits)
+                return fail(n, "'other-bytes' is for WriteNVMFile and 'short' for ReadNVMFile");
+            action.kind = value == "other-bytes" ? FaultAction::Kind::OtherBytes
+                                                 : FaultAction::Kind::ShortRead;
+        } else {
+            const auto code = parseCode(value);
+            if (!code)
+                return fail(n, "the answer must be a decimal number from -2147483648 to "
+                               "2147483647, 'other-bytes' or 'short'");
+            action.answer = *code;
+        }
+        if (!config.faults.emplace(fault, action).second)
             return fail(n, "this fault is given twice");
         return true;
     }
@@ -207,8 +219,8 @@ class Parser {
 
 } // namespace
 
-std::optional<int32_t> PhoneConfig::faultFor(PhoneCall call, int section, int file,
-                                             uint32_t occurrence) const {
+std::optional<FaultAction> PhoneConfig::faultFor(PhoneCall call, int section, int file,
+                                                 uint32_t occurrence) const {
     if (auto it = faults.find(FaultKey{call, section, file, occurrence}); it != faults.end())
         return it->second;
     if (auto it = faults.find(FaultKey{call, section, file, 0}); it != faults.end())

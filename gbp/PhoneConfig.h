@@ -29,19 +29,29 @@ struct FaultKey {
     auto operator<=>(const FaultKey&) const = default;
 };
 
+// What a faulted call does: answer a chosen code instead of its work, or, for
+// a write, store other bytes of the same length ("other-bytes"), or, for a
+// read, store and answer one byte fewer than a normal read would ("short").
+struct FaultAction {
+    enum class Kind { Answer, OtherBytes, ShortRead };
+    Kind kind = Kind::Answer;
+    int32_t answer = 0; // for Kind::Answer
+    auto operator<=>(const FaultAction&) const = default;
+};
+
 constexpr uint64_t kDefaultCapacity = 1024 * 1024;
 
 // The settings of one phone, from its phone.ini.
 struct PhoneConfig {
     uint64_t capacity = kDefaultCapacity; // total bytes of all NVM files
     uint32_t baud = 0;                    // 0 = no simulated link delay
-    std::map<FaultKey, int32_t> faults;
+    std::map<FaultKey, FaultAction> faults;
 
-    // The code the occurrence-th call (counted from 1) of `call` on the slot
-    // is to answer instead of doing its work; a fault for that very occurrence
-    // wins over one for every call. Session calls pass section and file -1.
-    std::optional<int32_t> faultFor(PhoneCall call, int section, int file,
-                                    uint32_t occurrence) const;
+    // The fault set for the occurrence-th call (counted from 1) of `call` on
+    // the slot; a fault for that very occurrence wins over one for every call.
+    // Session calls pass section and file -1.
+    std::optional<FaultAction> faultFor(PhoneCall call, int section, int file,
+                                        uint32_t occurrence) const;
 };
 
 struct ConfigParse {

@@ -6,10 +6,12 @@
 #include "gbp/PhoneRoot.h"
 #include "gbp/SessionLock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <vector>
 
 namespace gbp {
 
@@ -56,8 +58,8 @@ std::optional<PhoneConfig> VirtualPhone::loadConfig(const std::filesystem::path&
     return parse.config;
 }
 
-std::optional<int32_t> VirtualPhone::countAndFault(History& history, const PhoneConfig& config,
-                                                   PhoneCall call, int section, int file) {
+std::optional<FaultAction> VirtualPhone::countAndFault(History& history, const PhoneConfig& config,
+                                                       PhoneCall call, int section, int file) {
     const uint32_t n = ++history.calls[FaultKey{call, section, file, 0}];
     return config.faultFor(call, section, file, n);
 }
@@ -78,7 +80,7 @@ int32_t VirtualPhone::init(int32_t port) {
         return kBadConfig;
     PaceCall(config->baud, 0);
     if (auto fault = config->faultFor(PhoneCall::InitGBPMode, -1, -1, occurrence))
-        return *fault;
+        return fault->answer;
     if (session_)
         return kBusy;
 
@@ -97,7 +99,7 @@ int32_t VirtualPhone::end() {
         countAndFault(*session_->history, session_->config, PhoneCall::EndGBPMode, -1, -1);
     PaceCall(session_->config.baud, 0);
     session_.reset(); // releases the lock
-    return fault.value_or(0);
+    return fault ? fault->answer : 0;
 }
 
 int32_t VirtualPhone::size(uint8_t section, uint8_t file) {
@@ -107,7 +109,7 @@ int32_t VirtualPhone::size(uint8_t section, uint8_t file) {
     const auto fault = countAndFault(*session_->history, session_->config,
                                      PhoneCall::GetNVMFileSize, section, file);
     PaceCall(session_->config.baud, 4);
-    return fault ? *fault : NvmStore(session_->folder).size(section, file);
+    return fault ? fault->answer : NvmStore(session_->folder).size(section, file);
 }
 
 int32_t VirtualPhone::read(uint8_t section, uint8_t file, uint8_t* buffer, int32_t capacity) {
@@ -116,21 +118,29 @@ int32_t VirtualPhone::read(uint8_t section, uint8_t file, uint8_t* buffer, int32
         return kNoSession;
     const auto fault =
         countAndFault(*session_->history, session_->config, PhoneCall::ReadNVMFile, section, file);
+    const bool answers = fault && fault->kind == FaultAction::Kind::Answer;
     // A fault with a count still delivers the bytes, so a link that
     // misreports how many it sent can be shown; a negative one delivers none.
-    if (fault && *fault < 0) {
+    if (answers && fault->answer < 0) {
         PaceCall(session_->config.baud, 0);
-        return *fault;
+        return fault->answer;
     }
     if (capacity < 0 || (!buffer && capacity > 0)) {
         PaceCall(session_->config.baud, 0);
-        return fault.value_or(kBadArgument);
+        return answers ? fault->answer : kBadArgument;
+    }
+    NvmStore store(session_->folder);
+    int32_t allowed = capacity;
+    // A short read stops one byte before the end of what a normal read stores.
+    if (fault && fault->kind == FaultAction::Kind::ShortRead) {
+        const int32_t whole = store.size(section, file);
+        if (whole > 0)
+            allowed = std::min(capacity, whole) - 1;
     }
     const int32_t stored =
-        NvmStore(session_->folder)
-            .read(section, file, std::span(buffer, static_cast<size_t>(capacity)));
+        store.read(section, file, std::span(buffer, static_cast<size_t>(allowed)));
     PaceCall(session_->config.baud, stored);
-    return fault.value_or(stored);
+    return answers ? fault->answer : stored;
 }
 
 int32_t VirtualPhone::write(uint8_t section, uint8_t file, const uint8_t* buffer, int32_t length) {
@@ -140,13 +150,21 @@ int32_t VirtualPhone::write(uint8_t section, uint8_t file, const uint8_t* buffer
     const auto fault =
         countAndFault(*session_->history, session_->config, PhoneCall::WriteNVMFile, section, file);
     PaceCall(session_->config.baud, length);
-    if (fault)
-        return *fault;
+    const bool otherBytes = fault && fault->kind == FaultAction::Kind::OtherBytes;
+    if (fault && !otherBytes)
+        return fault->answer;
     if (length < 0 || (!buffer && length > 0))
         return kBadArgument;
-    return NvmStore(session_->folder)
-        .write(section, file, std::span(buffer, static_cast<size_t>(length)),
-               session_->config.capacity);
+    std::span<const uint8_t> bytes(buffer, static_cast<size_t>(length));
+    // A link that garbles the data but not its length: every byte inverted.
+    std::vector<uint8_t> garbled;
+    if (otherBytes) {
+        garbled.assign(bytes.begin(), bytes.end());
+        for (auto& b : garbled)
+            b = static_cast<uint8_t>(~b);
+        bytes = garbled;
+    }
+    return NvmStore(session_->folder).write(section, file, bytes, session_->config.capacity);
 }
 
 int32_t VirtualPhone::clear(uint8_t section, uint8_t file) {
@@ -156,7 +174,7 @@ int32_t VirtualPhone::clear(uint8_t section, uint8_t file) {
     const auto fault =
         countAndFault(*session_->history, session_->config, PhoneCall::ClearNVMFile, section, file);
     PaceCall(session_->config.baud, 0);
-    return fault ? *fault : NvmStore(session_->folder).clear(section, file);
+    return fault ? fault->answer : NvmStore(session_->folder).clear(section, file);
 }
 
 } // namespace gbp

@@ -39,9 +39,9 @@ class VirtualPhone {
         History* history = nullptr;
     };
 
-    // Counts the call and answers the fault set for it, if any.
-    std::optional<int32_t> countAndFault(History& history, const PhoneConfig& config,
-                                         PhoneCall call, int section, int file);
+    // Counts the call and gives the fault set for it, if any.
+    std::optional<FaultAction> countAndFault(History& history, const PhoneConfig& config,
+                                             PhoneCall call, int section, int file);
     std::optional<PhoneConfig> loadConfig(const std::filesystem::path& folder, History& history);
 
     std::mutex mutex_;

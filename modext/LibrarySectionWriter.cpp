@@ -1,5 +1,7 @@
 #include "modext/LibrarySectionWriter.h"
 
+#include "phonelink/WrittenSlotCheck.h"
+
 #include <string>
 
 void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
@@ -9,19 +11,22 @@ void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
         return;
     session->write(section, file, image);
     session->end();
-    CheckUploadedSection(ctx, section, file, static_cast<int32_t>(image.size()));
+    CheckUploadedSection(ctx, section, file, image);
     ctx.state.slotMenuEnabled = true;
     ctx.ui.setStatus("Uploaded!");
 }
 
-int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file, int32_t expected) {
+int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file,
+                             std::span<const uint8_t> written) {
     ctx.ui.setStatus("Checking data...");
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return -1;
     const int32_t size = session->size(section, file);
+    const bool holds =
+        SlotHoldsWritten(*session, section, file, size, written, ctx.state.verifyWrites);
     session->end();
-    if (size == expected) {
+    if (holds) {
         ctx.ui.showMessage(
             "Section uploaded sucsessfully! Size: " + std::to_string(size) + " bytes", "OK!");
         return size;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 
 #include <cstdint>
 #include <span>
@@ -17,7 +17,10 @@ inline constexpr const char* kSectionUploadErrorText =
 void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
                          std::span<const uint8_t> image);
 
-// Asks the phone for the slot's size in a new session and tells the outcome
-// in a message box. Returns the size when it equals `expected`, else -1 (also
-// when the session cannot be opened).
-int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file, int32_t expected);
+// Asks the phone for the slot's size in a new session and, when it equals the
+// length written, reads the slot back in the same session and compares
+// (SlotHoldsWritten); tells the outcome in a message box. Returns the size
+// when the slot holds exactly `written`, else -1 (also when the session cannot
+// be opened).
+int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file,
+                             std::span<const uint8_t> written);

@@ -3,6 +3,7 @@
 #include "common/IntegerText.h"
 #include "modext/LibrarySectionWriter.h"
 #include "modext/PrefRecord.h"
+#include "phonelink/WrittenSlotCheck.h"
 
 #include <array>
 #include <string>
@@ -108,14 +109,9 @@ void SetPrefActionExecute(CommandContext& ctx) {
     session->write(kPrefSection, kPrefFile, bytes);
     // The write's own result says nothing reliable; the size the phone now
     // reports for the slot does, and, since an old record has the same size,
-    // so do the bytes read back.
-    bool stored = session->size(kPrefSection, kPrefFile) == static_cast<int32_t>(kPrefRecordSize);
-    if (stored) {
-        std::array<uint8_t, kPrefRecordSize> readBack{};
-        stored = session->read(kPrefSection, kPrefFile, readBack) ==
-                     static_cast<int32_t>(kPrefRecordSize) &&
-                 readBack == bytes;
-    }
+    // so do the bytes read back: always, whatever the Verify setting.
+    const int32_t size = session->size(kPrefSection, kPrefFile);
+    const bool stored = SlotHoldsWritten(*session, kPrefSection, kPrefFile, size, bytes, true);
     session->end();
     if (stored) {
         ctx.ui.setStatus("Uploaded!");

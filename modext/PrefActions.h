@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 
 // Reads the preference record from slot 02-18 into ctx.state.prefs: the
 // library edits (or "2" and "17" when the record names no library slot), the

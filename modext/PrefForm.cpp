@@ -1,7 +1,7 @@
 #include "modext/PrefForm.h"
 
-#include "common/Command.h"
-#include "common/FormFont.h"
+#include "appstate/Command.h"
+#include "forms/FormFont.h"
 #include "modext/PrefActions.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 
 // "SummSize 18": adds up the sizes the phone reports for files 0 to 31 of
 // section 18 in one session (errors and empty files add nothing) and shows

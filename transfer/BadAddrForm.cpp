@@ -1,6 +1,6 @@
 #include "transfer/BadAddrForm.h"
 
-#include "common/FormFont.h"
+#include "forms/FormFont.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

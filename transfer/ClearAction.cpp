@@ -1,6 +1,6 @@
 #include "transfer/TransferCommands.h"
 
-#include "slots/SlotScan.h"
+#include "scan/SlotScan.h"
 
 void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
     ctx.state.slotMenuEnabled = false;

@@ -1,6 +1,6 @@
 #include "transfer/OKBottomDlg.h"
 
-#include "common/FormFont.h"
+#include "forms/FormFont.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,7 +1,8 @@
 #include "transfer/SlotTransfer.h"
 
+#include "phonelink/WrittenSlotCheck.h"
+#include "scan/SlotScan.h"
 #include "slots/SlotFormats.h"
-#include "slots/SlotScan.h"
 #include "transfer/ConvertUfif20.h"
 
 namespace {
@@ -45,15 +46,16 @@ WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<con
             return WriteOutcome::NoSession;
         session->write(slot.section, slot.file, bytes);
     }
-    int32_t reported = 0;
+    bool verified = false;
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
             return WriteOutcome::NoSession;
-        reported = ScanSlot(ctx, *session, slot.section, slot.file);
+        const int32_t reported = ScanSlot(ctx, *session, slot.section, slot.file);
+        verified = SlotHoldsWritten(*session, slot.section, slot.file, reported, bytes,
+                                    ctx.state.verifyWrites);
     }
     ctx.ui.repaintGrid();
-    const bool verified = reported >= 0 && static_cast<size_t>(reported) == bytes.size();
     if (verified) {
         ctx.ui.showMessage(kUploadedText, "OK!");
         ctx.ui.setStatus("Uploaded!");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 #include "slots/SlotTable.h"
 
 #include <cstddef>
@@ -35,9 +35,10 @@ std::optional<std::vector<uint8_t>>
 ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
               const std::function<bool(PhoneSession&, size_t count)>& whileOpen = {});
 
-// Writes the bytes in one session, rescans the slot in a second one, repaints
-// the grid and tells the verdict: success when the size read back equals the
-// length written, else failureText (caption "ERROR") and "Upload error!".
+// Writes the bytes in one session, rescans the slot in a second one, checks
+// there that the slot holds exactly the bytes written (SlotHoldsWritten),
+// repaints the grid and tells the verdict: success, or failureText (caption
+// "ERROR") and "Upload error!".
 // A session that cannot be opened ends it with "Can't Init GPB Mode".
 // SlotMenuEnabled is set on every way out.
 enum class WriteOutcome { Verified, Mismatch, NoSession };

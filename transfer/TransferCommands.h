@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 #include "slots/SlotTable.h"
 
 // The slot commands of the grid's context menu that move contents in and out

@@ -1,7 +1,7 @@
 #include "app/AboutBox.h"
 #include "app/BevelPanel.h"
 #include "app/ExpertsForm.h"
-#include "common/AppState.h"
+#include "appstate/AppState.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,6 +50,7 @@ TEST(SettingsFile, ValuesAsTheFileHoldsThem) {
          "[Form]\nTop=1\nTop=2\n[Form]\nTop=3\n",
          {{1, 240, 330, 420}, 0, {}, 0}},
         {"lines without a key", "[Form]\n; Top=3\nTop\n=4\n", d},
+        {"verification turned off", "[Manager]\nVerify=0\n", {{}, 0, {}, 0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSettingsText(c.text), c.expected) << c.what;
@@ -79,7 +80,7 @@ TEST(SettingsFile, RangesThatCannotIndexTheTableFallBackPairwise) {
 TEST(SettingsFile, EveryKeyRoundTripsThroughTheFile) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("adeduze.INI").toStdString();
-    const StoredSettings stored{{-3, 1024, 640, 0x7FFFFFFF}, 3, {0, 99, 0, 0}, -1};
+    const StoredSettings stored{{-3, 1024, 640, 0x7FFFFFFF}, 3, {0, 99, 0, 0}, -1, 0};
     ASSERT_TRUE(WriteSettingsFile(path, stored));
     EXPECT_EQ(ReadSettingsFile(path), stored);
 }
@@ -100,7 +101,8 @@ TEST(SettingsFile, FileTextAfterASave) {
                              "BigSlots=3\n"
                              "FirstSmall=10\n"
                              "SmallSlots=5\n"
-                             "UFIFFW=4\n");
+                             "UFIFFW=4\n"
+                             "Verify=1\n");
 }
 
 TEST(SettingsFile, WhatIsNoReadableFileGivesTheDefaults) {

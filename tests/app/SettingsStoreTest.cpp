@@ -1,6 +1,6 @@
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
-#include "common/AppState.h"
+#include "appstate/AppState.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QFile>

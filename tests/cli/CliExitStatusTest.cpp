@@ -154,6 +154,36 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
     }
 }
 
+// A write that stores other bytes of the same length passes a size check: the
+// bytes read back catch it, unless --no-verify or Verify=0 asks for the size alone.
+TEST(CliFailures, AWriteStoringOtherBytesIsAnErrorUnlessVerificationIsOff) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string settings;
+        int status;
+    };
+    const Case cases[] = {
+        {{"upload", "18-9", "f.bin"}, "", 1},
+        {{"nvm-upload", "f.bin"}, "", 1},
+        {{"--no-verify", "upload", "18-9", "f.bin"}, "", 0},
+        {{"upload", "18-9", "f.bin"}, "[Manager]\nVerify=0\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.settings);
+        CliSandbox box;
+        WriteText(box.settings(), c.settings);
+        WriteBytes(box.work() / "f.bin", Bytes(300, 0x77));
+        box.setPhoneIni("[faults]\nWriteNVMFile 18-9 = other-bytes\nWriteNVMFile 17-19 = "
+                        "other-bytes\n");
+        const auto r = box.run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err.find("ERROR: Section uploaded with error or out of memory!\n") !=
+                      std::string::npos,
+                  c.status == 1)
+            << r.err;
+    }
+}
+
 // A failure ends nothing it should not have touched: the record is not
 // rewritten when it could not be read first.
 TEST(CliFailures, PrefsSetWritesNothingWhenTheReadFails) {

@@ -1,5 +1,5 @@
+#include "appstate/Command.h"
 #include "common/AppError.h"
-#include "common/Command.h"
 #include "phonelink/PhoneSession.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
@@ -47,6 +47,7 @@ TEST(SessionBracket, AnErrorInsideACommandClosesTheSessionBeforeItIsShown) {
     EXPECT_EQ(ui.events, (Calls{"error:'x' is not a valid integer value"}));
     EXPECT_TRUE(state.slotMenuEnabled);
     EXPECT_FALSE(state.commandRunning);
+    EXPECT_EQ(ui.progress, (Calls{"end"}));
 }
 
 TEST(SessionBracket, AMissingEntryPointIsNeverCalled) {
@@ -92,6 +93,8 @@ TEST(RunCommand, ASecondCommandWhileOneRunsIsIgnored) {
     int inner = 0;
     RunCommand(ctx, [&] { EXPECT_FALSE(RunCommand(ctx, [&] { ++inner; })); });
     EXPECT_EQ(inner, 0);
+    // The ignored command leaves the running one's progress alone.
+    EXPECT_EQ(ui.progress, (Calls{"end"}));
     EXPECT_TRUE(RunCommand(ctx, [&] { ++inner; }));
     EXPECT_EQ(inner, 1);
 }

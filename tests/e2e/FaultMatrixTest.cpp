@@ -29,12 +29,17 @@ struct PhoneCall {
     }
 };
 
-// The answers a fault may give at each call: a refusal, and for the size
-// query also the "no such file" code that the manager shows as an empty slot.
-const std::map<std::string, std::vector<int32_t>>& FaultAnswers() {
-    static const std::map<std::string, std::vector<int32_t>> answers{
-        {"InitGBPMode", {-1}},  {"EndGBPMode", {-1}},   {"GetNVMFileSize", {-12, -5}},
-        {"ReadNVMFile", {-12}}, {"WriteNVMFile", {-7}}, {"ClearNVMFile", {-1}},
+// The answers a fault may give at each call: a refusal; for the size query
+// also the "no such file" code that the manager shows as an empty slot; for a
+// write also other bytes of the same length stored.
+const std::map<std::string, std::vector<std::string>>& FaultAnswers() {
+    static const std::map<std::string, std::vector<std::string>> answers{
+        {"InitGBPMode", {"-1"}},
+        {"EndGBPMode", {"-1"}},
+        {"GetNVMFileSize", {"-12", "-5"}},
+        {"ReadNVMFile", {"-12"}},
+        {"WriteNVMFile", {"-7", "other-bytes"}},
+        {"ClearNVMFile", {"-1"}},
     };
     return answers;
 }
@@ -181,8 +186,8 @@ int64_t SizeOf(const std::map<std::string, Bytes>& files, const std::string& nam
 const char* const kUploadErrorLine = "ERROR: Section uploaded with error or out of memory!";
 
 // What the person must see, and what must stay as it was, for one cell.
-void CheckCell(const CommandCase& command, const Baseline& base, size_t callIndex, int32_t answer,
-               const Cell& cell, const std::string& where) {
+void CheckCell(const CommandCase& command, const Baseline& base, size_t callIndex,
+               const std::string& answer, const Cell& cell, const std::string& where) {
     const PhoneCall& call = base.calls[callIndex];
     const CliRun& run = cell.outcome().run;
     const auto& phone = cell.outcome().phone;
@@ -238,7 +243,7 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         } else if (call.afterWriteOfSlot) {
             // The read-back after an upload: anything but the length written is a failed upload.
             EXPECT_TRUE(Contains(run.err, kUploadErrorLine)) << where << run.err;
-        } else if (answer == -5) {
+        } else if (answer == "-5") {
             // "No such file": the slot is shown as empty, with no error about it.
             EXPECT_FALSE(Contains(run.err, slotText)) << where << run.err;
             if (command.name == "list" || command.name == "refresh") {
@@ -258,17 +263,25 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
     }
     if (call.name == "WriteNVMFile") {
         // A write the phone refused stores nothing: the slot holds what it held
-        // before the write. The size read back is the only check: it tells a
-        // failed write only when that content's size differs from the new one's.
+        // before the write; one that garbled the bytes holds other bytes of the
+        // same length. Either way the slot does not hold what the fault-free
+        // run wrote, and the check reads the bytes back: a failed upload,
+        // however equal the sizes (the preference record is always 12 bytes).
         const auto held = erasedBefore ? std::nullopt : Find(cell.phoneBefore(), call.slot);
-        EXPECT_EQ(Find(phone, call.slot), held) << where;
-        if ((held ? held->size() : 0) !=
-            static_cast<size_t>(SizeOf(base.outcome.phone, call.slot))) {
+        const auto wanted = Find(base.outcome.phone, call.slot);
+        if (answer == "other-bytes") {
+            ASSERT_TRUE(wanted) << where;
+            Bytes inverted = *wanted;
+            for (auto& b : inverted)
+                b = static_cast<uint8_t>(~b);
+            EXPECT_EQ(Find(phone, call.slot), inverted) << where;
+        } else {
+            EXPECT_EQ(Find(phone, call.slot), held) << where;
+        }
+        if (answer == "other-bytes" || held != wanted) {
             EXPECT_TRUE(Contains(run.err, kUploadErrorLine)) << where << run.err;
             EXPECT_EQ(run.status, 1) << where;
         }
-        // Otherwise the size alone cannot tell (the preference record is
-        // always 12 bytes): a check that reads the bytes back may report it.
     }
     if (call.name == "ClearNVMFile") {
         // Its answer is ignored; the slot keeps its content unless written afterwards.
@@ -283,7 +296,7 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
     // refusal there: its erase step may fail to open a session, and it still
     // writes the converted program back.
     const bool refused = call.name == "InitGBPMode" || call.name == "ReadNVMFile" ||
-                         (call.name == "GetNVMFileSize" && answer != -5);
+                         (call.name == "GetNVMFileSize" && answer != "-5");
     const bool opensEraseSession = call.name == "InitGBPMode" &&
                                    callIndex + 1 < base.calls.size() &&
                                    base.calls[callIndex + 1].name == "ClearNVMFile";
@@ -321,9 +334,9 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
     size_t cells = 1; // the fault-free run
     for (size_t i = 0; i < base.calls.size(); ++i) {
         const PhoneCall& call = base.calls[i];
-        for (const int32_t answer : FaultAnswers().at(call.name)) {
+        for (const std::string& answer : FaultAnswers().at(call.name)) {
             ++cells;
-            const std::string fault = call.label() + " = " + std::to_string(answer);
+            const std::string fault = call.label() + " = " + answer;
             const std::string where = command.name + " with " + fault;
             const Cell cell(command, "[faults]\n" + fault + "\n");
             const CliRun& run = cell.outcome().run;
@@ -335,6 +348,8 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
             CheckCell(command, base, i, answer, cell, where);
 
             auto phoneAfter = cell.outcome().phone;
+            if (answer == "other-bytes") // the garbled slot is judged in CheckCell
+                phoneAfter[call.slot] = base.outcome.phone.at(call.slot);
             if (command.name == "convert") {
                 ExpectConvertedProgramKept(base, cell, where);
                 if (!phoneAfter.contains("18-9") && cell.phoneBefore().contains("18-9"))

@@ -59,9 +59,9 @@ const std::set<std::string> kUploads = {"upload",    "upload-lzo-convert", "conv
 std::vector<Misbehaviour> Misbehaviours() {
     std::set<std::string> sizeCommands = kUploads;
     sizeCommands.insert({"list", "refresh", "clear"});
-    std::set<std::string> readCommands = {"list",      "refresh",  "upload", "upload-lzo-convert",
-                                          "download",  "convert",  "gif",    "prefs",
-                                          "prefs-set", "ufif2-lib"};
+    // Every upload reads its bytes back.
+    std::set<std::string> readCommands = kUploads;
+    readCommands.insert({"list", "refresh", "download", "gif", "prefs"});
     std::set<std::string> sessionTwice = kUploads;
     std::set<std::string> writesFailing = kUploads;
     std::set<std::string> hugeSize = kUploads;
@@ -76,6 +76,9 @@ std::vector<Misbehaviour> Misbehaviours() {
         {"unknown negative size", OnEverySlot("GetNVMFileSize", "-77777"), AllBut(sizeCommands)},
         {"unknown negative read", OnEverySlot("ReadNVMFile", "-2147483648"), AllBut(readCommands)},
         {"write claims 2147483647, stores nothing", OnEverySlot("WriteNVMFile", "2147483647"),
+         AllBut(writesFailing)},
+        // The size is right, the bytes are not: only reading them back tells.
+        {"write stores other bytes of the same length", OnEverySlot("WriteNVMFile", "other-bytes"),
          AllBut(writesFailing)},
         {"second open fails", "[faults]\nInitGBPMode#2 = -1\n", AllBut(sessionTwice)},
         {"open answers an unknown code", "[faults]\nInitGBPMode = -2147483648\n", With({})},

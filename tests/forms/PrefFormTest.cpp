@@ -1,6 +1,6 @@
 #include "modext/PrefForm.h"
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
 

@@ -1,8 +1,8 @@
 #include "GridImage.h"
 
-#include "common/AppState.h"
-#include "slots/IconForm.h"
-#include "slots/SlotGridView.h"
+#include "appstate/AppState.h"
+#include "grid/IconForm.h"
+#include "grid/SlotGridView.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -2,6 +2,7 @@
 
 #include "gbp/PhoneCodes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 
@@ -89,6 +90,38 @@ TEST_F(PhoneFaults, ACountingFaultAnswersItsCountButStoresAtMostTheCapacity) {
     EXPECT_EQ(p.EndGBPMode(), 0);
 }
 
+// The two faults a size check alone cannot see: a write that stores other
+// bytes of the same length, and a read that stores and answers fewer bytes
+// than the file holds.
+TEST_F(PhoneFaults, OtherBytesAndShortReadsKeepTheSizeButNotTheBytes) {
+    const auto& p = phone();
+    put("18-10", Pattern(300, 2));
+    put("2-13", Bytes{});
+    writeIni("[faults]\nWriteNVMFile 18-9#1 = other-bytes\nReadNVMFile 18-10 = short\n"
+             "ReadNVMFile 2-13 = short\nReadNVMFile 18-11 = short\n");
+    ASSERT_EQ(p.InitGBPMode(1), 0);
+    const Bytes bytes = Pattern(50, 3);
+    EXPECT_EQ(p.WriteNVMFile(18, 9, bytes.data(), 50), 50);
+    EXPECT_EQ(p.GetNVMFileSize(18, 9), 50);
+    ASSERT_EQ(contents("18-9").size(), 50u);
+    for (size_t i = 0; i < 50; ++i)
+        EXPECT_NE(contents("18-9")[i], bytes[i]) << i;
+    EXPECT_EQ(p.WriteNVMFile(18, 9, bytes.data(), 50), 50); // only the first write
+    EXPECT_EQ(contents("18-9"), bytes);
+
+    // One byte short of what a normal read stores, within the capacity too.
+    Bytes buffer(400, 0xEE);
+    EXPECT_EQ(p.ReadNVMFile(18, 10, buffer.data(), 400), 299);
+    const Bytes held = Pattern(300, 2);
+    EXPECT_TRUE(std::equal(held.begin(), held.begin() + 299, buffer.begin()));
+    EXPECT_EQ(buffer[299], 0xEE);
+    EXPECT_EQ(p.ReadNVMFile(18, 10, buffer.data(), 128), 127);
+    // An empty or absent file reads as it would without the fault.
+    EXPECT_EQ(p.ReadNVMFile(2, 13, buffer.data(), 128), 0);
+    EXPECT_EQ(p.ReadNVMFile(18, 11, buffer.data(), 128), gbp::kNoSuchFile);
+    EXPECT_EQ(p.EndGBPMode(), 0);
+}
+
 TEST_F(PhoneFaults, CallsAreCountedPerPhoneAcrossSessions) {
     const auto& p = phone();
     fs::create_directories(root / "COM2");
@@ -133,6 +166,9 @@ TEST_F(PhoneFaults, AMalformedPhoneIniKeepsThePhoneFromAnswering) {
         "[faults]\nReadNVMFile 18-9 = -12 ; note\n",
         "[faults]\nReadNVMFile 18-9 = 0x10\n",
         "[faults]\nReadNVMFile 18-9 = -1\nReadNVMFile 18-09 = -2\n",
+        "[faults]\nReadNVMFile 18-9 = other-bytes\n",
+        "[faults]\nWriteNVMFile 18-9 = short\n",
+        "[faults]\nGetNVMFileSize 18-9 = short\n",
     };
     for (const char* text : malformed) {
         SCOPED_TRACE(text);

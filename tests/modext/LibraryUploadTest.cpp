@@ -9,13 +9,15 @@ namespace {
 const std::string kUploadError = "message:ERROR:Section uploaded with error or out of memory!\nTry "
                                  "to upload again or free some NVM memory";
 
-Calls WriteAndCheck(const std::string& slot, size_t length) {
-    return {"InitGBPMode(1)",
-            "WriteNVMFile(" + slot + "," + std::to_string(length) + ")",
-            "EndGBPMode()",
-            "InitGBPMode(1)",
-            "GetNVMFileSize(" + slot + ")",
-            "EndGBPMode()"};
+// The write, then the check: the size and, when it is the length written, the
+// read-back of exactly that length.
+Calls WriteAndCheck(const std::string& slot, size_t length, bool readBack = true) {
+    Calls calls{"InitGBPMode(1)", "WriteNVMFile(" + slot + "," + std::to_string(length) + ")",
+                "EndGBPMode()", "InitGBPMode(1)", "GetNVMFileSize(" + slot + ")"};
+    if (readBack && length > 0)
+        calls.push_back("ReadNVMFile(" + slot + "," + std::to_string(length) + ")");
+    calls.push_back("EndGBPMode()");
+    return calls;
 }
 
 std::string Success(size_t size) {
@@ -37,20 +39,46 @@ TEST_F(LibraryWriter, ACheckThatFailsStillEndsWithUploaded) {
     struct Case {
         const char* name;
         std::function<void(FakePhone&)> setup;
+        bool readBack;
     };
     const Case cases[] = {
         {"write dropped",
          [](FakePhone& p) {
              p.writeDropped[{2, 16}] = true;
-         }},
+         },
+         false},
         {"other size",
          [](FakePhone& p) {
              p.sizeResults[{2, 16}] = 299;
-         }},
+         },
+         false},
         {"size error",
          [](FakePhone& p) {
              p.sizeResults[{2, 16}] = -153;
-         }},
+         },
+         false},
+        // The size is right, the bytes are not: only the read-back finds it.
+        {"other bytes stored",
+         [](FakePhone& p) {
+             p.writeAltered[{2, 16}] = true;
+         },
+         true},
+        {"old content of the same size kept",
+         [](FakePhone& p) {
+             p.setFile(2, 16, Bytes(300, 7));
+             p.writeDropped[{2, 16}] = true;
+         },
+         true},
+        {"short read-back",
+         [](FakePhone& p) {
+             p.shortReads[{2, 16}] = 299;
+         },
+         true},
+        {"read-back error",
+         [](FakePhone& p) {
+             p.readResults[{2, 16}] = -5;
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +89,7 @@ TEST_F(LibraryWriter, ACheckThatFailsStillEndsWithUploaded) {
         CommandContext& cx = world.ctx;
         c.setup(p);
         RunCommand(cx, [&] { WriteLibrarySection(cx, 2, 16, Filler(300)); });
-        EXPECT_EQ(p.calls, WriteAndCheck("2,16", 300));
+        EXPECT_EQ(p.calls, WriteAndCheck("2,16", 300, c.readBack));
         EXPECT_EQ(u.events, (Calls{"status:Checking data...", kUploadError, "status:Uploaded!"}));
         EXPECT_TRUE(s.slotMenuEnabled);
     }
@@ -87,17 +115,27 @@ TEST_F(LibraryWriter, AFailedCheckSessionShowsNoResult) {
 
 TEST_F(LibraryWriter, CheckReturnsTheSizeOnlyWhenItMatches) {
     phone.setFile(2, 17, Filler(10));
-    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, 10), 10);
-    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, 11), -1);
-    EXPECT_EQ(CheckUploadedSection(ctx, 2, 99, 0), -1); // no such file: a negative size
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, Filler(10)), 10);
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, Filler(11)), -1);
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, Bytes(10, 3)), -1); // same size, other bytes
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 99, {}), -1);           // no such file: a negative size
     phone.setFile(2, 15, {});
-    EXPECT_EQ(CheckUploadedSection(ctx, 2, 15, 0), 0);
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 15, {}), 0);
     phone.initResults = {-1};
-    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, 10), -1);
-    EXPECT_EQ(ui.eventsOf("message"),
-              (Calls{"OK!:Section uploaded sucsessfully! Size: 10 bytes", kUploadError.substr(8),
-                     kUploadError.substr(8), "OK!:Section uploaded sucsessfully! Size: 0 bytes",
-                     "ERROR:Can't Init GPB Mode"}));
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, Filler(10)), -1);
+    EXPECT_EQ(
+        ui.eventsOf("message"),
+        (Calls{"OK!:Section uploaded sucsessfully! Size: 10 bytes", kUploadError.substr(8),
+               kUploadError.substr(8), kUploadError.substr(8),
+               "OK!:Section uploaded sucsessfully! Size: 0 bytes", "ERROR:Can't Init GPB Mode"}));
+}
+
+TEST_F(LibraryWriter, WithoutVerificationTheSizeAloneDecides) {
+    state.verifyWrites = false;
+    phone.writeAltered[{2, 16}] = true;
+    run([&](CommandContext& c) { WriteLibrarySection(c, 2, 16, Filler(300)); });
+    EXPECT_EQ(phone.calls, WriteAndCheck("2,16", 300, false));
+    EXPECT_EQ(ui.events, (Calls{"status:Checking data...", Success(300), "status:Uploaded!"}));
 }
 
 // "ZUV2" with the library slot at offsets 6 (file) and 7 (section).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
 

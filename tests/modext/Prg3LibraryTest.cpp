@@ -96,9 +96,12 @@ std::string ValueLines(size_t n) {
 }
 
 Calls WriteAndCheck16(size_t length) {
-    return {"InitGBPMode(1)",       "WriteNVMFile(2,16," + std::to_string(length) + ")",
-            "EndGBPMode()",         "InitGBPMode(1)",
-            "GetNVMFileSize(2,16)", "EndGBPMode()"};
+    Calls calls{"InitGBPMode(1)", "WriteNVMFile(2,16," + std::to_string(length) + ")",
+                "EndGBPMode()", "InitGBPMode(1)", "GetNVMFileSize(2,16)"};
+    if (length > 0)
+        calls.push_back("ReadNVMFile(2,16," + std::to_string(length) + ")");
+    calls.push_back("EndGBPMode()");
+    return calls;
 }
 
 class Prg3Upload : public ModextTest {

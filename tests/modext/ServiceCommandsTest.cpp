@@ -182,9 +182,12 @@ class ServiceSlot : public ModextTest {
 };
 
 Calls ServiceWriteAndCheck(size_t n) {
-    return {"InitGBPMode(1)",        "WriteNVMFile(17,19," + std::to_string(n) + ")",
-            "EndGBPMode()",          "InitGBPMode(1)",
-            "GetNVMFileSize(17,19)", "EndGBPMode()"};
+    Calls calls{"InitGBPMode(1)", "WriteNVMFile(17,19," + std::to_string(n) + ")", "EndGBPMode()",
+                "InitGBPMode(1)", "GetNVMFileSize(17,19)"};
+    if (n > 0)
+        calls.push_back("ReadNVMFile(17,19," + std::to_string(n) + ")");
+    calls.push_back("EndGBPMode()");
+    return calls;
 }
 
 TEST_F(ServiceSlot, UploadCutsLongFilesThenTrims) {

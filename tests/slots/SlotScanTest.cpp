@@ -1,4 +1,4 @@
-#include "slots/SlotScan.h"
+#include "scan/SlotScan.h"
 #include "tests/slots/HeaderBytes.h"
 #include "tests/slots/SlotRecordPrinter.h"
 #include "tests/support/FakePhone.h"
@@ -195,6 +195,7 @@ TEST_F(RefreshFixture, FullRefreshScansEverySlotInOneSession) {
     // The menu stays closed from the start until the first slot is scanned.
     EXPECT_EQ(ui.menuAtStatus, (std::vector<bool>{false, true, true, true, true, true}));
     EXPECT_TRUE(state.slotMenuEnabled);
+    EXPECT_EQ(ui.progress, (Lines{"1/5", "2/5", "3/5", "4/5", "5/5"}));
 }
 
 TEST_F(RefreshFixture, AFailingSlotEndsItsRunButNotTheNext) {
@@ -214,6 +215,8 @@ TEST_F(RefreshFixture, AFailingSlotEndsItsRunButNotTheNext) {
     for (int row : {2, 3, 4, 5})
         EXPECT_EQ(state.table[row], Previous()) << row;
     EXPECT_TRUE(state.slotMenuEnabled);
+    // A run that stops counts its skipped slots as done.
+    EXPECT_EQ(ui.progress, (Lines{"1/5", "3/5", "5/5"}));
 }
 
 TEST_F(RefreshFixture, WithoutBigSlotsOnlyTheSmallRunIsScanned) {

@@ -44,6 +44,8 @@ FakePhone::FakePhone() {
         if (it == files_.end())
             return int32_t{GBP_NO_SUCH_FILE};
         size_t n = std::min(it->second.size(), static_cast<size_t>(std::max(capacity, 0)));
+        if (auto shortRead = shortReads.find({s, f}); shortRead != shortReads.end())
+            n = std::min(n, static_cast<size_t>(std::max(shortRead->second, 0)));
         if (n > 0)
             std::memcpy(buffer, it->second.data(), n);
         if (auto claimed = claimedReadCounts.find({s, f}); claimed != claimedReadCounts.end())
@@ -54,7 +56,11 @@ FakePhone::FakePhone() {
         calls.push_back("WriteNVMFile(" + args(s, f) + "," + std::to_string(length) + ")");
         if (writeDropped.count({s, f}))
             return int32_t{-1};
-        files_[{s, f}] = std::vector<uint8_t>(buffer, buffer + std::max(length, 0));
+        std::vector<uint8_t> stored(buffer, buffer + std::max(length, 0));
+        if (writeAltered.count({s, f}))
+            for (auto& b : stored)
+                b = static_cast<uint8_t>(b ^ 0x5A);
+        files_[{s, f}] = std::move(stored);
         return length;
     };
     link_.ClearNVMFile = [this](uint8_t s, uint8_t f) {

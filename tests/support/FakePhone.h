@@ -38,6 +38,10 @@ class FakePhone {
     std::map<Key, int32_t> claimedReadCounts;
     // When set, a write to that slot stores nothing (the phone is full).
     std::map<Key, bool> writeDropped;
+    // When set, a write to that slot stores other bytes of the same length.
+    std::map<Key, bool> writeAltered;
+    // A read of that slot stores and answers at most this many bytes.
+    std::map<Key, int32_t> shortReads;
 
     std::vector<std::string> calls;
     int openSessions() const { return openSessions_; }

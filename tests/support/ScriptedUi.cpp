@@ -82,3 +82,15 @@ void ScriptedUi::repaintGrid() {
     if (recordRepaints)
         events.push_back("repaint");
 }
+
+void ScriptedUi::showProgress(int done, int total) {
+    progress.push_back(std::to_string(done) + "/" + std::to_string(total));
+}
+
+void ScriptedUi::showWaiting(int seconds) {
+    progress.push_back("wait:" + std::to_string(seconds));
+}
+
+void ScriptedUi::endProgress() {
+    progress.push_back("end");
+}

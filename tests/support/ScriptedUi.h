@@ -26,6 +26,9 @@ class ScriptedUi : public Ui {
     bool recordRepaints = true;
 
     std::vector<std::string> events;
+    // The progress shown, apart from the events: "3/26" for a step, "wait:2"
+    // for a call running two seconds, "end" when the command ended.
+    std::vector<std::string> progress;
     std::vector<std::string> reportShown;
     std::string status;
 
@@ -41,4 +44,7 @@ class ScriptedUi : public Ui {
     void showReport(const std::vector<std::string>& lines) override;
     void openWithViewer(const std::string& path) override;
     void repaintGrid() override;
+    void showProgress(int done, int total) override;
+    void showWaiting(int seconds) override;
+    void endProgress() override;
 };

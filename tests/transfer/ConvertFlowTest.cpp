@@ -21,8 +21,11 @@ Calls Write(size_t n) {
     return {"InitGBPMode(1)", "WriteNVMFile(18,9," + std::to_string(n) + ")", "EndGBPMode()"};
 }
 
-Calls Scan() {
-    return Concat({{"InitGBPMode(1)"}, ScanCalls("18,9"), {"EndGBPMode()"}});
+// The check session of the write-back: the scan, then the read-back of n bytes.
+Calls Scan(size_t n) {
+    return Concat({{"InitGBPMode(1)"},
+                   ScanCalls("18,9"),
+                   {"ReadNVMFile(18,9," + std::to_string(n) + ")", "EndGBPMode()"}});
 }
 
 Bytes Ufif20Program() {
@@ -53,7 +56,7 @@ TEST_F(ConvertFlow, ConvertsKeepsACopyErasesAndWritesBack) {
     phone.setFile(18, 9, Ufif20Program());
     const size_t n = Ufif20Program().size();
     EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, Concat({kRead, kClear, Write(n), Scan()}));
+    EXPECT_EQ(phone.calls, Concat({kRead, kClear, Write(n), Scan(n)}));
     EXPECT_EQ(ui.events, (Calls{"status:Downloading data...", "status:Downloaded!",
                                 "status:Converting data...", "status:Convert done!", "report:1",
                                 "status:Erasing section...", "status:Refreshing section 18-9...",
@@ -74,7 +77,7 @@ TEST_F(ConvertFlow, AProgramOfExactlyTheBufferSizeIsConverted) {
     EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
     const Calls readAndSize = {"InitGBPMode(1)", "ReadNVMFile(18,9,21504)", "GetNVMFileSize(18,9)",
                                "EndGBPMode()"};
-    EXPECT_EQ(phone.calls, Concat({readAndSize, kClear, Write(21504), Scan()}));
+    EXPECT_EQ(phone.calls, Concat({readAndSize, kClear, Write(21504), Scan(21504)}));
     EXPECT_EQ(phone.file(18, 9)->size(), 21504u);
     EXPECT_EQ(ReadWordLE(*phone.file(18, 9), 0), 0x20010000u);
 }
@@ -190,7 +193,7 @@ TEST_F(ConvertFlow, FailuresAfterTheEraseLeaveTheCopyInTempPrg) {
         // The erase's own session fails; the conversion goes on and writes.
         {"erase session",
          {0, 1},
-         Concat({kRead, {"InitGBPMode(1)"}, Write(n), Scan()}),
+         Concat({kRead, {"InitGBPMode(1)"}, Write(n), Scan(n)}),
          ConvertedForZ7(),
          false},
         {"write session",
@@ -236,14 +239,32 @@ TEST_F(ConvertFlow, ALinkOverstatingItsCountDoesNotPadTheProgram) {
               phone.calls.end());
 }
 
-TEST_F(ConvertFlow, ASizeReadBackThatDiffersNamesTempPrg) {
-    phone.setFile(18, 9, Ufif20Program());
-    phone.writeDropped[{18, 9}] = true; // the erase empties it, the write is lost
-    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(ui.eventsOf("message"), (Calls{kFailed.substr(std::string("message:").size())}));
-    EXPECT_EQ(ui.status, "Upload error!");
-    EXPECT_EQ(TempPrg(), ConvertedForZ7());
-    EXPECT_TRUE(state.slotMenuEnabled);
+TEST_F(ConvertFlow, AWriteBackThatDidNotTakeNamesTempPrg) {
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        // The erase empties it, the write is lost.
+        {"write lost",
+         [&] {
+             phone.writeDropped[{18, 9}] = true;
+         }},
+        // The size is right, the bytes are not: the read-back finds it.
+        {"other bytes stored",
+         [&] {
+             phone.writeAltered[{18, 9}] = true;
+         }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        phone.writeDropped.clear();
+        phone.writeAltered.clear();
+        ui.events.clear();
+        phone.setFile(18, 9, Ufif20Program());
+        fault();
+        EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+        EXPECT_EQ(ui.eventsOf("message"), (Calls{kFailed.substr(std::string("message:").size())}));
+        EXPECT_EQ(ui.status, "Upload error!");
+        EXPECT_EQ(TempPrg(), ConvertedForZ7());
+        EXPECT_TRUE(state.slotMenuEnabled);
+    }
 }
 
 // The grid offers the entry by the slot's tag; a container with that tag is

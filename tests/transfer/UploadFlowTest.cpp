@@ -16,10 +16,17 @@ const std::string kOk = "message:OK!:Section uploaded sucsessfully!";
 
 using Command = void (*)(CommandContext&, SlotAddress);
 
-Calls WriteAndScan(const std::string& slot, size_t length) {
-    return Concat({{"InitGBPMode(1)", "WriteNVMFile(" + slot + "," + std::to_string(length) + ")",
-                    "EndGBPMode()", "InitGBPMode(1)"},
+// The write, then the check session: the scan and, when the size is the
+// length written, the read-back of exactly that length.
+Calls WriteAndScan(const std::string& slot, size_t length, bool readBack = true) {
+    const std::string n = std::to_string(length);
+    Calls readBackCall;
+    if (readBack)
+        readBackCall.push_back("ReadNVMFile(" + slot + "," + n + ")");
+    return Concat({{"InitGBPMode(1)", "WriteNVMFile(" + slot + "," + n + ")", "EndGBPMode()",
+                    "InitGBPMode(1)"},
                    ScanCalls(slot),
+                   readBackCall,
                    {"EndGBPMode()"}});
 }
 
@@ -165,7 +172,7 @@ TEST_F(UploadFlow, ASizeReadBackThatDiffersIsAnError) {
     phone.writeDropped[{18, 9}] = true;
     ui.files = {WriteLocal("f.bin", Filled(100))};
     EXPECT_TRUE(Run(UploadActionExecute, kBig));
-    EXPECT_EQ(phone.calls, WriteAndScan("18,9", 100));
+    EXPECT_EQ(phone.calls, WriteAndScan("18,9", 100, false));
     EXPECT_EQ(ui.events,
               (Calls{"file:Open1", "status:Uploading data...", "status:Refreshing section 18-9...",
                      "repaint", kFailed, "status:Upload error!"}));
@@ -180,6 +187,59 @@ TEST_F(UploadFlow, ASizeReadBackThatDiffersIsAnError) {
     EXPECT_EQ(ui.eventsOf("message"), (Calls{"ERROR:Error getting section 18-9 size",
                                              kFailed.substr(std::string("message:").size())}));
     EXPECT_EQ(ui.status, "Upload error!");
+}
+
+// The size read back is right but the slot does not hold the bytes written:
+// only the read-back of the same session finds it.
+TEST_F(UploadFlow, BytesReadBackThatDifferAreAnError) {
+    struct Case {
+        const char* name;
+        std::function<void(FakePhone&, size_t length)> fault;
+    };
+    const Case cases[] = {
+        {"other bytes stored",
+         [](FakePhone& p, size_t) {
+             p.writeAltered[{18, 9}] = true;
+         }},
+        {"old content of the same size kept",
+         [](FakePhone& p, size_t length) {
+             p.setFile(18, 9, Bytes(length, 9));
+             p.writeDropped[{18, 9}] = true;
+         }},
+        {"short read-back",
+         [](FakePhone& p, size_t length) {
+             p.shortReads[{18, 9}] = static_cast<int32_t>(length - 1);
+         }},
+    };
+    const Bytes image = Filled(300);
+    for (Command command : {UploadActionExecute, UploadLZOActionExecute}) {
+        const size_t length =
+            command == UploadActionExecute ? image.size() : BuildLzoContainer(image).size();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            FakePhone faulty;
+            AppState fresh;
+            ObservingUi person;
+            CommandContext cx{fresh, faulty.link(), person};
+            c.fault(faulty, length);
+            person.files = {WriteLocal("f.bin", image)};
+            EXPECT_TRUE(RunCommand(cx, [&] { command(cx, kBig); }));
+            EXPECT_EQ(faulty.calls, WriteAndScan("18,9", length));
+            EXPECT_EQ(person.eventsOf("message"),
+                      (Calls{kFailed.substr(std::string("message:").size())}));
+            EXPECT_EQ(person.status, "Upload error!");
+            EXPECT_TRUE(fresh.slotMenuEnabled);
+        }
+    }
+}
+
+TEST_F(UploadFlow, WithoutVerificationTheSizeAloneDecides) {
+    state.verifyWrites = false;
+    phone.writeAltered[{18, 9}] = true;
+    ui.files = {WriteLocal("f.bin", Filled(100))};
+    EXPECT_TRUE(Run(UploadActionExecute, kBig));
+    EXPECT_EQ(phone.calls, WriteAndScan("18,9", 100, false));
+    EXPECT_EQ(ui.eventsOf("message"), (Calls{kOk.substr(std::string("message:").size())}));
 }
 
 TEST_F(UploadFlow, OnlyAUfif20ProgramGetsTheQuestion) {

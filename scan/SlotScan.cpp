@@ -1,4 +1,4 @@
-#include "slots/SlotScan.h"
+#include "scan/SlotScan.h"
 
 #include "phonelink/GbpApi.h"
 #include "slots/SlotRecognition.h"
@@ -61,14 +61,25 @@ int32_t Scan(CommandContext& ctx, PhoneSession& session, uint8_t section, uint8_
     return size;
 }
 
-// Scans one run of slots, stopping at the first slot that fails.
+// Slots of a full refresh scanned so far, out of all it will scan.
+struct RefreshSteps {
+    int done = 0;
+    int total = 0;
+};
+
+// Scans one run of slots, stopping at the first slot that fails. The steps
+// of the slots it skips count as done, so the progress still ends full.
 void ScanRun(CommandContext& ctx, PhoneSession& session, uint8_t section, int32_t first,
-             int32_t count) {
+             int32_t count, RefreshSteps& steps) {
+    const int runEnd = steps.done + count;
     for (int32_t i = 0; i < count; ++i) {
-        if (ScanSlot(ctx, session, section, static_cast<uint8_t>(first + i)) < 0)
-            return;
+        const bool failed = ScanSlot(ctx, session, section, static_cast<uint8_t>(first + i)) < 0;
+        ctx.ui.showProgress(failed ? runEnd : ++steps.done, steps.total);
+        if (failed)
+            break;
         ctx.ui.repaintGrid();
     }
+    steps.done = runEnd;
 }
 
 } // namespace
@@ -85,8 +96,9 @@ void Button1Click(CommandContext& ctx) {
     if (!session)
         return;
     const RangeSettings ranges = ctx.state.ranges;
-    ScanRun(ctx, *session, kBigSection, ranges.FirstBig, ranges.BigSlots);
-    ScanRun(ctx, *session, kSmallSection, ranges.FirstSmall, ranges.SmallSlots);
+    RefreshSteps steps{0, ranges.BigSlots + ranges.SmallSlots};
+    ScanRun(ctx, *session, kBigSection, ranges.FirstBig, ranges.BigSlots, steps);
+    ScanRun(ctx, *session, kSmallSection, ranges.FirstSmall, ranges.SmallSlots, steps);
     ctx.ui.repaintGrid();
     session->end();
     ctx.ui.setStatus("Updated!");

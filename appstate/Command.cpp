@@ -1,4 +1,4 @@
-#include "common/Command.h"
+#include "appstate/Command.h"
 
 #include "common/AppError.h"
 
@@ -17,6 +17,7 @@ bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
         else
             ctx.ui.showMessage(e.what(), e.caption());
     }
+    ctx.ui.endProgress();
     ctx.state.commandRunning = false;
     return completed;
 }

@@ -1,6 +1,6 @@
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
-#include "common/AppState.h"
+#include "appstate/AppState.h"
 #include "common/Ui.h"
 
 namespace {
@@ -40,6 +40,7 @@ void ApplySettings(AppState& state, const StoredSettings& settings) {
         state.firmware.index = -1;
         state.firmware.text.clear();
     }
+    state.verifyWrites = settings.verify != 0;
     ResetSlotTable(state.table);
 }
 
@@ -49,5 +50,6 @@ StoredSettings CaptureSettings(const AppState& state, const WindowBounds& bounds
     s.comPort = state.portIndex;
     s.ranges = state.ranges;
     s.ufifFw = state.firmware.index;
+    s.verify = state.verifyWrites ? 1 : 0;
     return s;
 }

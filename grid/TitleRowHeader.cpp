@@ -1,6 +1,6 @@
-#include "slots/TitleRowHeader.h"
+#include "grid/TitleRowHeader.h"
 
-#include "slots/SlotGridView.h"
+#include "grid/SlotGridView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "slots/SlotGridView.h"
+#include "grid/SlotGridView.h"
 
-#include "common/AppState.h"
+#include "appstate/AppState.h"
+#include "grid/IconForm.h"
+#include "grid/SlotCellDelegate.h"
+#include "grid/SlotTableModel.h"
+#include "grid/TitleRowHeader.h"
 #include "slots/GridGeometry.h"
-#include "slots/IconForm.h"
-#include "slots/SlotCellDelegate.h"
-#include "slots/SlotTableModel.h"
-#include "slots/TitleRowHeader.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

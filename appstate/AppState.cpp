@@ -1,4 +1,4 @@
-#include "common/AppState.h"
+#include "appstate/AppState.h"
 
 FirmwareChoice DefaultFirmwareChoice() {
     FirmwareChoice choice;

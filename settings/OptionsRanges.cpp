@@ -1,4 +1,4 @@
-#include "app/OptionsRanges.h"
+#include "settings/OptionsRanges.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Command.h"
+#include "appstate/Command.h"
 #include "phonelink/PhoneSession.h"
 #include "slots/IconCatalogue.h" // IconImageForCode
 

@@ -1,6 +1,6 @@
-#include "slots/SlotCellDelegate.h"
+#include "grid/SlotCellDelegate.h"
 
-#include "slots/SlotGridView.h"
+#include "grid/SlotGridView.h"
 
 #include <QHeaderView>
 #include <QPainter>

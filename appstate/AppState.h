@@ -40,7 +40,10 @@ struct AppState {
     bool slotMenuEnabled = false;
     int currentRow = 1;      // the grid's selected row
     bool readHeaders = true; // "Additional info in full refresh"
-    int portIndex = 0;       // COM port list index; the port number is index + 1
+    // Every write is read back and compared byte for byte; off, the size alone
+    // decides (the settings' Verify, or --no-verify for one run).
+    bool verifyWrites = true;
+    int portIndex = 0; // COM port list index; the port number is index + 1
     FirmwareChoice firmware = DefaultFirmwareChoice();
     std::vector<std::string> reportLines{"Memo1"}; // the report window's text
     PrefControls prefs;

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include "common/AppError.h"
 #include "common/IntegerText.h"
@@ -112,6 +112,7 @@ StoredSettings ParseSettingsText(std::string_view text) {
     s.ranges.FirstSmall = readInteger(text, "Manager", "FirstSmall", d.ranges.FirstSmall);
     s.ranges.SmallSlots = readInteger(text, "Manager", "SmallSlots", d.ranges.SmallSlots);
     s.ufifFw = readInteger(text, "Manager", "UFIFFW", d.ufifFw);
+    s.verify = readInteger(text, "Manager", "Verify", d.verify);
     s.ranges = FitRangesToTable(s.ranges);
     return s;
 }
@@ -136,7 +137,8 @@ std::string SettingsFileText(const StoredSettings& s) {
            line("Width", s.form.Width) + line("Height", s.form.Height) + "\n[Manager]\n" +
            line("COM-Port", s.comPort) + line("FirstBig", s.ranges.FirstBig) +
            line("BigSlots", s.ranges.BigSlots) + line("FirstSmall", s.ranges.FirstSmall) +
-           line("SmallSlots", s.ranges.SmallSlots) + line("UFIFFW", s.ufifFw);
+           line("SmallSlots", s.ranges.SmallSlots) + line("UFIFFW", s.ufifFw) +
+           line("Verify", s.verify);
 }
 
 bool WriteSettingsFile(const std::string& path, const StoredSettings& settings) {

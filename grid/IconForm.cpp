@@ -1,4 +1,4 @@
-#include "slots/IconForm.h"
+#include "grid/IconForm.h"
 
 #include "resources/IconResources.h"
 #include "slots/IconCatalogue.h"

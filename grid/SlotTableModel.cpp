@@ -1,4 +1,4 @@
-#include "slots/SlotTableModel.h"
+#include "grid/SlotTableModel.h"
 
 SlotTableModel::SlotTableModel(int dataRows, QObject* parent)
     : QAbstractTableModel(parent), rows_(dataRows < 0 ? 0 : dataRows) {}
