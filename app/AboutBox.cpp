@@ -2,6 +2,7 @@
 
 #include "app/BevelPanel.h"
 #include "forms/FormFont.h"
+#include "forms/FormPlacement.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setFixedSize(298, 213);
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    new CentreOnShow(this, parent);
 
     Panel1 = new BevelPanel(this);
     Panel1->setObjectName("Panel1");

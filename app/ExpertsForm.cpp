@@ -3,12 +3,18 @@
 #include "appstate/AppState.h"
 #include "common/Ui.h"
 #include "forms/FormFont.h"
+#include "forms/FormPlacement.h"
 #include "settings/OptionsRanges.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
 
 #include <variant>
 
@@ -21,13 +27,37 @@ QLabel* staticText(QWidget* parent, const char* name, const QString& text, const
     return label;
 }
 
-// Two decimal digits, blank character "_".
+// Up to two decimal digits. No input mask: a mask shows its blank characters
+// after a one-digit number and draws the cursor as a block.
 QLineEdit* slotEdit(QWidget* parent, const char* name, const QRect& place) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setInputMask("00;_");
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), edit));
+    edit->setMaxLength(2);
     edit->setGeometry(place);
     return edit;
+}
+
+// Widens the blanks of a range line until the first edit fits its gap, then
+// places the first edit in the gap and the second after the line's last
+// character, so the line reads as a range with nothing hidden.
+void PlaceRangeEdits(QLabel* line, QLineEdit* first, QLineEdit* last) {
+    const QString text = line->text();
+    const QRegularExpressionMatch gap = QRegularExpression(" {2,}").match(text);
+    const QString shown = text.trimmed();
+    QFont font = line->font();
+    for (int extra = 0; extra < 8; ++extra) {
+        font.setWordSpacing(extra);
+        if (QFontMetrics(font).horizontalAdvance(gap.captured()) >= first->width() + 4)
+            break;
+    }
+    line->setFont(font);
+    const QFontMetrics metrics(font);
+    const int gapStart = line->x() + metrics.horizontalAdvance(text.left(gap.capturedStart()));
+    const int gapWidth = metrics.horizontalAdvance(gap.captured());
+    first->move(gapStart + (gapWidth - first->width()) / 2, first->y());
+    last->move(line->x() + metrics.horizontalAdvance(shown) + 2, last->y());
+    line->resize(std::max(line->width(), metrics.horizontalAdvance(shown) + 1), line->height());
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
@@ -45,8 +75,9 @@ TExpertsForm::TExpertsForm(AppState& state, Ui& ui, QWidget* parent)
     setObjectName("ExpertsForm");
     setWindowTitle("Manager options");
     setFont(FormFont());
-    setFixedSize(257, 220);
+    setFixedSize(ClientSizeForOuter(257, 220));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    new CentreOnShow(this, parent);
 
     Label1 = new QLabel("Address and FW version for UFIF2.1 conversion:", this);
     Label1->setObjectName("Label1");
@@ -77,6 +108,8 @@ TExpertsForm::TExpertsForm(AppState& state, Ui& ui, QWidget* parent)
     BSME2 = slotEdit(this, "BSME2", QRect(153, 56, 24, 21));
     SSME1 = slotEdit(this, "SSME1", QRect(106, 80, 24, 21));
     SSME2 = slotEdit(this, "SSME2", QRect(163, 80, 23, 21));
+    PlaceRangeEdits(StaticText1, BSME1, BSME2);
+    PlaceRangeEdits(StaticText2, SSME1, SSME2);
     StaticText3 = staticText(this, "StaticText3",
                              "Be careful changing this values! VIR3 mod uses only 18-09...18-29 "
                              "and 02-10...02-14 slots for programs!",

@@ -3,7 +3,9 @@
 #include "app/AboutBox.h"
 #include "app/BevelPanel.h"
 #include "app/ExpertsForm.h"
+#include "app/MessageBoxes.h"
 #include "appstate/Command.h"
+#include "backup/BackupCommands.h"
 #include "forms/FormFont.h"
 #include "grid/IconForm.h"
 #include "grid/SlotGridView.h"
@@ -26,6 +28,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -97,7 +100,11 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
                [this] { Button6Click(ctx_); });
     makeButton("Button5", "UFIF2 library upload", QRect(200, 32, 113, 25),
                [this] { Button5Click(ctx_); });
-    makeButton("Button2", "About", QRect(266, 60, 47, 17), [this] { Button2Click(); });
+    // About needs no phone, so it opens also while a command waits in a message box.
+    auto* button2 = new QPushButton("About", Panel1);
+    button2->setObjectName("Button2");
+    button2->setGeometry(266, 60, 47, 17);
+    connect(button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
     // The service commands: never shown.
     makeButton("Button4", "SummSize 18", QRect(184, 5, 79, 17), [this] {
@@ -115,6 +122,17 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     statusText_ = new QLabel(StatusBar);
     statusText_->setObjectName("SimpleText");
     StatusBar->addWidget(statusText_, 1);
+    // Right of the status text, only while a command shows its progress.
+    waitingText_ = new QLabel(StatusBar);
+    waitingText_->setObjectName("WaitingText");
+    waitingText_->hide();
+    StatusBar->addPermanentWidget(waitingText_);
+    progressBar_ = new QProgressBar(StatusBar);
+    progressBar_->setObjectName("ProgressBar");
+    progressBar_->setTextVisible(false);
+    progressBar_->setFixedSize(100, 12);
+    progressBar_->hide();
+    StatusBar->addPermanentWidget(progressBar_);
     setStatusBar(StatusBar);
 
     ActionList1 = new QObject(this);
@@ -145,6 +163,15 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
         {"ConverttoUFIF211", ConvertAction}};
     for (const auto& [name, action] : items)
         PopupMenu1->addAction(menuItemFor(name, action));
+
+    // Whole-phone commands: enabled whenever the menu opens.
+    BackupAction = makeAction("BackupAction", "Back up phone...",
+                              [this] { runCommand([this] { BackupActionExecute(ctx_); }); });
+    RestoreAction = makeAction("RestoreAction", "Restore phone...",
+                               [this] { runCommand([this] { RestoreActionExecute(ctx_); }); });
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(menuItemFor("BackupPhone1", BackupAction));
+    PopupMenu1->addAction(menuItemFor("RestorePhone1", RestoreAction));
 }
 
 QFileDialog* TForm1::fileDialogFor(FileDialog dialog) {
@@ -176,6 +203,8 @@ void TForm1::attachWindows(const Windows& windows) {
 QtUiWindows TForm1::uiWindows() const {
     QtUiWindows w;
     w.status = statusText_;
+    w.progress = progressBar_;
+    w.waiting = waitingText_;
     w.grid = DrawGrid1;
     w.fileDialog = [form = const_cast<TForm1*>(this)](FileDialog dialog) {
         return form->fileDialogFor(dialog);
@@ -216,7 +245,19 @@ QPushButton* TForm1::makeButton(const char* name, const char* caption, const QRe
 }
 
 void TForm1::runCommand(const std::function<void()>& command) {
+    if (refuseWhileCommandRuns())
+        return;
     RunCommand(ctx_, command);
+    if (closeWanted_)
+        close();
+}
+
+bool TForm1::refuseWhileCommandRuns() {
+    if (!ctx_.state.commandRunning)
+        return false;
+    // Show the person what to answer first.
+    BringOpenBoxForward();
+    return true;
 }
 
 void TForm1::runSlotCommand(void (*command)(CommandContext&, SlotAddress)) {
@@ -231,7 +272,7 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() {
     // The dialog reads the preferences itself when it is shown; only the
     // write after "Update" is a command of this window.
-    if (ctx_.state.commandRunning)
+    if (refuseWhileCommandRuns())
         return;
     if (windows_.prefForm->exec() == QDialog::Accepted)
         runCommand([this] { SetPrefActionExecute(ctx_); });
@@ -263,12 +304,15 @@ void TForm1::DrawGrid1MouseUp(const QPoint& globalPos) {
 
 void TForm1::LoadSettings() {
     const StoredSettings stored = settings_.load();
-    move(stored.form.Left, stored.form.Top);
+    // The stored bounds are those of the window's client area, as saved: the
+    // frame's place is known only once the window manager has framed the
+    // window, and restoring the frame's place as the client's would move the
+    // window by the frame at every start.
     // A hand-edited size may be anything; a window larger than the desktop
     // only costs memory (its backing store grows with it).
     const QSize desktop = screen()->availableVirtualGeometry().size();
-    resize(std::min(stored.form.Width, desktop.width()),
-           std::min(stored.form.Height, desktop.height()));
+    setGeometry(stored.form.Left, stored.form.Top, std::min(stored.form.Width, desktop.width()),
+                std::min(stored.form.Height, desktop.height()));
     ApplySettings(ctx_.state, stored);
     ComboBox1->setCurrentIndex(ctx_.state.portIndex);
     if (DrawGrid1) {
@@ -282,7 +326,8 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-    const WindowBounds bounds{pos().y(), pos().x(), width(), height()};
+    const QRect client = geometry();
+    const WindowBounds bounds{client.top(), client.left(), client.width(), client.height()};
     settings_.save(CaptureSettings(ctx_.state, bounds), ctx_.ui);
 }
 
@@ -294,6 +339,12 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Nothing is cut off mid-write: the window closes when the command ends.
+    if (ctx_.state.commandRunning) {
+        closeWanted_ = true;
+        event->ignore();
+        return;
+    }
     SaveSettings();
     QMainWindow::closeEvent(event);
 }

@@ -16,6 +16,7 @@ class QComboBox;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class SlotGridView;
@@ -64,6 +65,8 @@ class TForm1 : public QMainWindow {
     QPushButton* makeButton(const char* name, const char* caption, const QRect& place,
                             std::function<void()> command);
     void runCommand(const std::function<void()>& command);
+    // True (after bringing the open box forward, with a beep) when a command runs.
+    bool refuseWhileCommandRuns();
     void runSlotCommand(void (*command)(CommandContext&, SlotAddress));
     void Button2Click();
     void Button3Click();
@@ -73,6 +76,7 @@ class TForm1 : public QMainWindow {
     CommandContext& ctx_;
     SettingsStore& settings_;
     Windows windows_;
+    bool closeWanted_ = false;
 
     BevelPanel* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
@@ -80,6 +84,8 @@ class TForm1 : public QMainWindow {
     SlotGridView* DrawGrid1 = nullptr;
     QStatusBar* StatusBar = nullptr;
     QLabel* statusText_ = nullptr;
+    QLabel* waitingText_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QObject* ActionList1 = nullptr;
     QAction* RefreshAction = nullptr;
@@ -91,6 +97,8 @@ class TForm1 : public QMainWindow {
     QAction* SetPrefAction = nullptr;
     QAction* ConvertAction = nullptr;
     QAction* UploadLZOAction = nullptr;
+    QAction* BackupAction = nullptr;
+    QAction* RestoreAction = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* OpenDialog2 = nullptr;

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "app/QtUi.h"
+#include "app/WindowCallWaiter.h"
 #include "appstate/AppState.h"
 #include "appstate/Command.h"
 #include "grid/IconForm.h"
@@ -26,7 +27,9 @@ int RunManager(const ManagerStart& start) {
 
     AppState state;
     QtUi ui;
-    CommandContext ctx{state, library->link(), ui};
+    WindowCallWaiter waiter(ui);
+    const PhoneLink link = WaitedPhoneLink(library->link(), waiter);
+    CommandContext ctx{state, link, ui};
     SettingsStore settings(start.settingsPath);
 
     TForm1 form1(ctx, settings);

@@ -1,10 +1,13 @@
 #include "app/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 
 void ShowOwnerlessMessage(const QString& text, const QString& caption, QMessageBox::Icon icon) {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    // Given an empty title the window system shows the program's name; a
+    // blank one shows as the empty caption it is.
+    QMessageBox box(icon, caption.isEmpty() ? QStringLiteral(" ") : caption, text, QMessageBox::Ok);
     box.setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
@@ -14,4 +17,18 @@ void ShowOwnerlessMessage(const QString& text, const QString& caption, QMessageB
     box.raise();
     box.activateWindow();
     loop.exec();
+}
+
+void BringOpenBoxForward() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<QDialog*>(w))
+                box = w;
+    }
+    if (box) {
+        box->raise();
+        box->activateWindow();
+    }
+    QApplication::beep();
 }

@@ -9,3 +9,7 @@
 // dialog would keep it from being answered.
 void ShowOwnerlessMessage(const QString& text, const QString& caption,
                           QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+// A click the window refuses while a command waits for an answer: the box or
+// dialog that waits is brought to the front, with a beep.
+void BringOpenBoxForward();

@@ -10,10 +10,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QUrl>
 
 void QtUi::attach(const QtUiWindows& w) {
     status_ = w.status;
+    progress_ = w.progress;
+    waiting_ = w.waiting;
     grid_ = w.grid;
     question_ = w.question;
     report_ = w.report;
@@ -58,6 +61,19 @@ std::optional<std::string> QtUi::chooseFile(FileDialog dialog) {
     return lastChosen_[i].toStdString();
 }
 
+std::optional<std::string> QtUi::chooseFolder(FolderDialog dialog) {
+    const auto i = static_cast<size_t>(dialog);
+    const QString caption = dialog == FolderDialog::Backup
+                                ? QStringLiteral("Back up phone to folder")
+                                : QStringLiteral("Restore phone from folder");
+    const QString start = lastFolder_[i].isEmpty() ? QDir::currentPath() : lastFolder_[i];
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, caption, start);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    lastFolder_[i] = chosen;
+    return chosen.toStdString();
+}
+
 ConversionAnswer QtUi::askConversion() {
     return question_ ? question_->ask() : ConversionAnswer::Cancel;
 }
@@ -75,4 +91,31 @@ void QtUi::openWithViewer(const std::string& path) {
 void QtUi::repaintGrid() {
     if (grid_)
         grid_->repaintNow();
+}
+
+void QtUi::showProgress(int done, int total) {
+    if (!progress_ || total <= 0)
+        return;
+    if (waiting_)
+        waiting_->hide();
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    progress_->show();
+}
+
+void QtUi::showWaiting(int seconds) {
+    if (!progress_ || !waiting_)
+        return;
+    // A busy bar: it moves without a known end.
+    progress_->setRange(0, 0);
+    progress_->show();
+    waiting_->setText(QString("%1 s").arg(seconds));
+    waiting_->show();
+}
+
+void QtUi::endProgress() {
+    if (progress_)
+        progress_->hide();
+    if (waiting_)
+        waiting_->hide();
 }

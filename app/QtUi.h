@@ -11,6 +11,7 @@
 
 class QFileDialog;
 class QLabel;
+class QProgressBar;
 class SlotGridView;
 class TBadAddrForm;
 class TOKBottomDlg;
@@ -19,6 +20,9 @@ class TOKBottomDlg;
 // created after the Ui (the commands' context needs it first) and attached here.
 struct QtUiWindows {
     QLabel* status = nullptr;
+    // Beside the status text: the command's progress and a call's seconds.
+    QProgressBar* progress = nullptr;
+    QLabel* waiting = nullptr;
     SlotGridView* grid = nullptr;
     TOKBottomDlg* question = nullptr;
     TBadAddrForm* report = nullptr;
@@ -39,16 +43,23 @@ class QtUi : public Ui {
     void showError(const std::string& text) override;
     bool confirm(const std::string& text) override;
     std::optional<std::string> chooseFile(FileDialog dialog) override;
+    std::optional<std::string> chooseFolder(FolderDialog dialog) override;
     ConversionAnswer askConversion() override;
     void showReport(const std::vector<std::string>& lines) override;
     void openWithViewer(const std::string& path) override;
     void repaintGrid() override;
+    void showProgress(int done, int total) override;
+    void showWaiting(int seconds) override;
+    void endProgress() override;
 
   private:
     QPointer<QLabel> status_;
+    QPointer<QProgressBar> progress_;
+    QPointer<QLabel> waiting_;
     QPointer<SlotGridView> grid_;
     QPointer<TOKBottomDlg> question_;
     QPointer<TBadAddrForm> report_;
     std::function<QFileDialog*(FileDialog)> fileDialog_;
     std::array<QString, 3> lastChosen_;
+    std::array<QString, 2> lastFolder_;
 };

@@ -2,24 +2,50 @@
 
 #include "common/AppError.h"
 
+#include <exception>
+
+namespace {
+
+// Puts the shared flags back on every way out of a command, an exception of
+// any kind included: the running flag cleared, the progress ended, and the
+// context menu usable again when the command did not run to its end.
+class CommandScope {
+  public:
+    explicit CommandScope(CommandContext& ctx) : ctx_(ctx) { ctx_.state.commandRunning = true; }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+    ~CommandScope() {
+        if (!completed)
+            ctx_.state.slotMenuEnabled = true;
+        ctx_.ui.endProgress();
+        ctx_.state.commandRunning = false;
+    }
+    bool completed = false;
+
+  private:
+    CommandContext& ctx_;
+};
+
+} // namespace
+
 bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
     if (ctx.state.commandRunning)
         return false;
-    ctx.state.commandRunning = true;
-    bool completed = false;
+    CommandScope scope(ctx);
+    // Nothing escapes into the event loop: every error ends the command with
+    // its box, after the command's sessions have been closed.
     try {
         command();
-        completed = true;
+        scope.completed = true;
     } catch (const AppError& e) {
-        ctx.state.slotMenuEnabled = true;
         if (e.kind() == AppError::Kind::StandardError)
             ctx.ui.showError(e.what());
         else
             ctx.ui.showMessage(e.what(), e.caption());
+    } catch (const std::exception& e) {
+        ctx.ui.showError(e.what());
     }
-    ctx.ui.endProgress();
-    ctx.state.commandRunning = false;
-    return completed;
+    return scope.completed;
 }
 
 std::optional<PhoneSession> OpenSessionOrReport(CommandContext& ctx) {

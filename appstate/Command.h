@@ -18,7 +18,9 @@ struct CommandContext {
 // Runs one command to its end. A command started while another runs (from a
 // button clicked while a message box of the first is open) is ignored. An
 // AppError ends the command: it is shown through Ui, the sessions it opened
-// are closed by their destructors and SlotMenuEnabled is set again.
+// are closed by their destructors and SlotMenuEnabled is set again. Any other
+// std::exception ends it the same way, shown in the standard error box with
+// its text. The running flag is cleared on every way out.
 // Returns false when the command was ignored or ended by an error.
 bool RunCommand(CommandContext& ctx, const std::function<void()>& command);
 

@@ -47,6 +47,7 @@ int main(int argc, char* argv[]) {
         RegisterWindowBenchmarks(workspace);
         RegisterUploadRefusalBenchmarks(workspace);
         RegisterVerifiedUploadBenchmarks(workspace);
+        RegisterBackupBenchmarks(workspace);
 
         FigureReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

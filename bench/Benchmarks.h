@@ -10,3 +10,4 @@ void RegisterGridBenchmarks();
 void RegisterWindowBenchmarks(const BenchWorkspace& workspace);
 void RegisterUploadRefusalBenchmarks(const BenchWorkspace& workspace);
 void RegisterVerifiedUploadBenchmarks(const BenchWorkspace& workspace);
+void RegisterBackupBenchmarks(const BenchWorkspace& workspace);

@@ -111,6 +111,12 @@ void PrintFigures(const FigureReporter& results, std::ostream& out) {
              "upload of 20000 bytes at 115200 baud, size check only, link time",
              "VerifiedUpload/20000B/115200baud", 0);
 
+    if (const auto m = p.take("backup of the demo phone at 115200 baud", "BackupDemo/115200")) {
+        p.line("backup of the demo phone at 115200 baud", CounterOf(*m, "subject_s"), "s", 2,
+               CounterOf(*m, "ratio"));
+        p.line("its calls' time on the link", CounterOf(*m, "baseline_s"), "s", 2);
+    }
+
     p.single("grid repaint, 99 rows", "GridRepaint/99rows", Milliseconds, "ms", 3);
 
     p.single("refusing a 4 GiB sparse upload", "UploadRefusal/time", Microseconds, "us", 1);

@@ -15,6 +15,7 @@ class QuietUi : public Ui {
     void showError(const std::string& text) override { lastError = text; }
     bool confirm(const std::string&) override { return true; }
     std::optional<std::string> chooseFile(FileDialog) override { return std::nullopt; }
+    std::optional<std::string> chooseFolder(FolderDialog) override { return std::nullopt; }
     ConversionAnswer askConversion() override { return ConversionAnswer::No; }
     void showReport(const std::vector<std::string>&) override {}
     void openWithViewer(const std::string&) override {}

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "backup/BackupSlots.h"
 #include "cli/CliArguments.h"
 #include "cli/HelpText.h"
 
@@ -53,6 +54,28 @@ void AddFileArgument(CLI::App* command, CliOptions& options, const char* descrip
     command->add_option("FILE", options.file, description)->required();
 }
 
+const CLI::Validator& SlotListValidator() {
+    static const CLI::Validator validator(
+        [](const std::string& text) -> std::string {
+            std::string error;
+            return ParseBackupSlotList(text, error) ? std::string() : error;
+        },
+        "LIST");
+    return validator;
+}
+
+CLI::App* AddFolderCommand(CLI::App& app, CliOptions& options, const char* name,
+                           const char* description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->add_option("DIR", options.dir, "backup folder")->required();
+    return command;
+}
+
+void AddSlotListOption(CLI::App* command, CliOptions& options) {
+    command->add_option("--slots", options.slotList, "only these slots: S-F,S-F,...")
+        ->check(SlotListValidator());
+}
+
 void AddFirmwareOption(CLI::App* command, CliOptions& options) {
     command->add_option("--firmware", options.firmware,
                         "firmware list index 0..6 or an entry's text (default: UFIFFW)");
@@ -75,8 +98,9 @@ void ConfigureCli(CLI::App& app, CliOptions& options) {
     app.add_flag("--no-verify", options.noVerify,
                  "judge writes by the size read back, without reading the bytes back");
     app.add_flag("--json", options.json, "print data as JSON");
-    app.add_flag("-y,--yes", options.yes, "answer OK to the confirmation of ufif2-lib");
+    app.add_flag("-y,--yes", options.yes, "answer OK to the confirmation of ufif2-lib and restore");
     app.add_flag("-v,--verbose", options.verbose, "print status texts to stderr");
+    app.add_flag("-q,--quiet", options.quiet, "show no progress on a terminal");
 
     app.add_subcommand("list", "full refresh of the configured slots");
     AddSlotCommand(app, options, "refresh", "refresh of one slot");
@@ -117,4 +141,12 @@ void ConfigureCli(CLI::App& app, CliOptions& options) {
     AddFileArgument(app.add_subcommand("nvm-upload", "upload into 17-19"), options,
                     "file to upload");
     app.add_subcommand("nvm-clear", "erase 17-19");
+
+    CLI::App* backup = AddFolderCommand(app, options, "backup", "save every slot into DIR");
+    AddSlotListOption(backup, options);
+    backup->add_flag("--force", options.force, "replace an earlier backup in DIR");
+    CLI::App* restore = AddFolderCommand(app, options, "restore", "write the backup in DIR back");
+    AddSlotListOption(restore, options);
+    restore->add_flag("--dry-run", options.dryRun, "print what would be written; no phone call");
+    AddFolderCommand(app, options, "diff", "compare the phone with the backup in DIR");
 }

@@ -14,6 +14,7 @@ struct CliOptions {
     bool json = false;
     bool yes = false;
     bool verbose = false;
+    bool quiet = false;
 
     std::string slot;
     std::string file;
@@ -25,6 +26,11 @@ struct CliOptions {
     std::optional<std::string> menu;
     std::optional<std::string> library;
     std::optional<std::string> autorun;
+
+    std::string dir;                     // backup, restore, diff
+    std::optional<std::string> slotList; // --slots LIST
+    bool force = false;
+    bool dryRun = false;
 };
 
 // The --menu words in the order of the preference dialog's radio group.

@@ -1,8 +1,11 @@
 #include "cli/CliRun.h"
 
 #include "appstate/Command.h"
+#include "backup/BackupCommands.h"
+#include "backup/BackupSlots.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOptions.h"
+#include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "cli/PrefsOutput.h"
 #include "cli/SlotRowOutput.h"
@@ -36,6 +39,7 @@ struct CliContext {
     ConsoleUi& ui;
     std::ostream& out;
     const bool& sessionOpened; // some InitGBPMode of this run answered 0
+    bool failed = false;       // the command failed without an ERROR message
 };
 
 using SlotCommand = void (*)(CommandContext&, SlotAddress);
@@ -149,6 +153,51 @@ void PrefsSet(CliContext& run) {
     Run(run, SetPrefActionExecute);
 }
 
+std::optional<std::vector<SlotAddress>> GivenSlotList(const CliOptions& options) {
+    if (!options.slotList)
+        return std::nullopt;
+    std::string error;
+    return ParseBackupSlotList(*options.slotList, error); // checked while parsing
+}
+
+void Backup(CliContext& run) {
+    const auto chosen = LimitSlots(BackupSlotOrder(), GivenSlotList(run.options));
+    RunCommand(run.ctx, [&] { BackupPhone(run.ctx, run.options.dir, chosen, run.options.force); });
+}
+
+void Restore(CliContext& run) {
+    if (!run.options.dryRun) {
+        RunCommand(run.ctx,
+                   [&] { RestorePhone(run.ctx, run.options.dir, GivenSlotList(run.options)); });
+        return;
+    }
+    std::vector<RestoreStep> plan;
+    if (!RunCommand(run.ctx,
+                    [&] { plan = PlanRestore(run.options.dir, GivenSlotList(run.options)); }))
+        return;
+    for (const RestoreStep& step : plan)
+        run.out << "write " << SlotText(step.slot.section, step.slot.file) << " ("
+                << step.bytes.size() << " bytes)\n";
+}
+
+// Exit 0 only when every slot is the same.
+void Diff(CliContext& run) {
+    std::optional<std::vector<SlotDifference>> diff;
+    if (!RunCommand(run.ctx, [&] { diff = DiffPhone(run.ctx, run.options.dir); }) || !diff)
+        return;
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const SlotDifference& d : *diff) {
+        const std::string slot = SlotText(d.slot.section, d.slot.file);
+        if (run.options.json)
+            array.push_back({{"slot", slot}, {"state", SlotStateText(d.state)}});
+        else
+            run.out << slot << "  " << SlotStateText(d.state) << '\n';
+        run.failed = run.failed || d.state != SlotState::Same;
+    }
+    if (run.options.json)
+        run.out << JsonArrayText(array);
+}
+
 const std::map<std::string, std::function<void(CliContext&)>>& Commands() {
     static const std::map<std::string, std::function<void(CliContext&)>> commands{
         {"list", List},
@@ -166,6 +215,9 @@ const std::map<std::string, std::function<void(CliContext&)>>& Commands() {
         {"merge", [](CliContext& run) { Run(run, Button8Click); }},
         {"nvm-upload", [](CliContext& run) { Run(run, Button9Click); }},
         {"nvm-clear", [](CliContext& run) { Run(run, ButtonCli); }},
+        {"backup", Backup},
+        {"restore", Restore},
+        {"diff", Diff},
     };
     return commands;
 }
@@ -181,7 +233,8 @@ std::optional<FileDialog> FileDialogOf(const std::string& command) {
     return it == dialogs.end() ? std::nullopt : std::optional(it->second);
 }
 
-ConsoleAnswers AnswersFor(const CliOptions& options, const std::string& command, bool interactive) {
+ConsoleAnswers AnswersFor(const CliOptions& options, const std::string& command, bool interactive,
+                          bool errIsTerminal) {
     ConsoleAnswers answers;
     if (const auto dialog = FileDialogOf(command))
         answers.files[*dialog] = options.file;
@@ -193,6 +246,7 @@ ConsoleAnswers AnswersFor(const CliOptions& options, const std::string& command,
     answers.verbose = options.verbose;
     answers.openViewer = !options.noOpen;
     answers.interactive = interactive;
+    answers.progress = errIsTerminal && !options.quiet;
     return answers;
 }
 
@@ -218,7 +272,7 @@ void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIn
 } // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           std::istream& in, bool interactive) {
+           std::istream& in, bool interactive, bool errIsTerminal) {
     CliOptions options;
     CLI::App app;
     ConfigureCli(app, options);
@@ -259,10 +313,16 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return result;
     };
 
-    ConsoleUi ui(AnswersFor(options, command, interactive), state.firmware, err, in);
-    CommandContext ctx{state, link, ui};
+    const ConsoleAnswers answers = AnswersFor(options, command, interactive, errIsTerminal);
+    ConsoleUi ui(answers, state.firmware, err, in);
+    // With a progress line, the calls run on a worker so the line can count
+    // the seconds of a long one.
+    ConsoleCallWaiter waiter(ui);
+    const PhoneLink waited = WaitedPhoneLink(link, waiter);
+    const PhoneLink& used = answers.progress ? waited : static_cast<const PhoneLink&>(link);
+    CommandContext ctx{state, used, ui};
     CliContext run{options, state, ctx, ui, out, sessionOpened};
     Commands().at(command)(run);
     out.flush();
-    return ui.failed() ? kExitFailed : kExitSuccess;
+    return ui.failed() || run.failed ? kExitFailed : kExitSuccess;
 }

@@ -12,6 +12,7 @@ inline constexpr int kExitNoLibrary =
 // The whole of adeduze-cli: parses the arguments, loads the phone link
 // library and the settings, runs one command and prints its data to `out`
 // and its messages to `err`. Questions are read from `in` when
-// `interactive`.
+// `interactive`. A progress line goes to `err` when `errIsTerminal` (and -q
+// is not given).
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           std::istream& in, bool interactive);
+           std::istream& in, bool interactive, bool errIsTerminal = false);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <string>
 
 ConsoleUi::ConsoleUi(ConsoleAnswers answers, const FirmwareChoice& firmware, std::ostream& err,
                      std::istream& in)
@@ -14,28 +15,28 @@ ConsoleUi::ConsoleUi(ConsoleAnswers answers, const FirmwareChoice& firmware, std
 
 void ConsoleUi::setStatus(const std::string& text) {
     if (answers_.verbose)
-        err_ << text << std::endl;
+        lineOut() << text << std::endl;
 }
 
 void ConsoleUi::showMessage(const std::string& text, const std::string& caption) {
     if (caption == "ERROR")
         failed_ = true;
     if (caption.empty())
-        err_ << text << std::endl;
+        lineOut() << text << std::endl;
     else
-        err_ << caption << ": " << text << std::endl;
+        lineOut() << caption << ": " << text << std::endl;
 }
 
 void ConsoleUi::showError(const std::string& text) {
     failed_ = true;
-    err_ << "ERROR: " << text << std::endl;
+    lineOut() << "ERROR: " << text << std::endl;
 }
 
 bool ConsoleUi::confirm(const std::string& text) {
     if (answers_.confirmed)
         return true;
     if (!answers_.interactive) {
-        err_ << text << " Not confirmed: add --yes to answer OK. Cancelled." << std::endl;
+        lineOut() << text << " Not confirmed: add --yes to answer OK. Cancelled." << std::endl;
         failed_ = true;
         return false;
     }
@@ -55,6 +56,12 @@ std::optional<std::string> ConsoleUi::chooseFile(FileDialog dialog) {
     return std::nullopt;
 }
 
+// The command line names its folder as an argument and never opens a folder dialog.
+std::optional<std::string> ConsoleUi::chooseFolder(FolderDialog) {
+    failed_ = true;
+    return std::nullopt;
+}
+
 ConversionAnswer ConsoleUi::askConversion() {
     if (answers_.conversion) {
         if (*answers_.conversion == ConversionAnswer::Cancel)
@@ -62,9 +69,10 @@ ConversionAnswer ConsoleUi::askConversion() {
         return *answers_.conversion;
     }
     if (!answers_.interactive) {
-        err_ << "The file is a UFIF 2.0 program: add --convert to convert it to UFIF 2.1 for \""
-             << firmware_.text << "\" or --no-convert to upload it unchanged. Cancelled."
-             << std::endl;
+        lineOut()
+            << "The file is a UFIF 2.0 program: add --convert to convert it to UFIF 2.1 for \""
+            << firmware_.text << "\" or --no-convert to upload it unchanged. Cancelled."
+            << std::endl;
         failed_ = true;
         return ConversionAnswer::Cancel;
     }
@@ -81,7 +89,7 @@ ConversionAnswer ConsoleUi::askConversion() {
 
 std::optional<char> ConsoleUi::askLetter(const std::string& prompt, const std::string& letters) {
     for (;;) {
-        err_ << prompt << std::flush;
+        lineOut() << prompt << std::flush;
         std::string line;
         if (!std::getline(in_, line))
             return std::nullopt;
@@ -95,7 +103,7 @@ std::optional<char> ConsoleUi::askLetter(const std::string& prompt, const std::s
 
 void ConsoleUi::showReport(const std::vector<std::string>& lines) {
     for (const auto& line : lines)
-        err_ << line << std::endl;
+        lineOut() << line << std::endl;
 }
 
 void ConsoleUi::openWithViewer(const std::string& path) {
@@ -107,3 +115,30 @@ void ConsoleUi::openWithViewer(const std::string& path) {
 }
 
 void ConsoleUi::repaintGrid() {}
+
+std::ostream& ConsoleUi::lineOut() {
+    if (progressShown_) {
+        err_ << "\r\033[K";
+        progressShown_ = false;
+    }
+    return err_;
+}
+
+void ConsoleUi::showProgressLine(const std::string& text) {
+    if (!answers_.progress)
+        return;
+    err_ << "\r" << text << "\033[K" << std::flush;
+    progressShown_ = true;
+}
+
+void ConsoleUi::showProgress(int done, int total) {
+    showProgressLine("slot " + std::to_string(done) + " of " + std::to_string(total));
+}
+
+void ConsoleUi::showWaiting(int seconds) {
+    showProgressLine("waiting for the phone: " + std::to_string(seconds) + " s");
+}
+
+void ConsoleUi::endProgress() {
+    lineOut().flush();
+}

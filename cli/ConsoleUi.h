@@ -18,6 +18,7 @@ struct ConsoleAnswers {
     bool verbose = false;     // status texts to stderr
     bool openViewer = true;   // cleared by --no-open
     bool interactive = false; // stdin is a terminal: questions may be asked
+    bool progress = false;    // stderr is a terminal and -q was not given
 };
 
 // The Ui of adeduze-cli. Every message goes to `err` as one line ("CAPTION:
@@ -36,12 +37,22 @@ class ConsoleUi : public Ui {
     void showError(const std::string& text) override;
     bool confirm(const std::string& text) override;
     std::optional<std::string> chooseFile(FileDialog dialog) override;
+    std::optional<std::string> chooseFolder(FolderDialog dialog) override;
     ConversionAnswer askConversion() override;
     void showReport(const std::vector<std::string>& lines) override;
     void openWithViewer(const std::string& path) override;
     void repaintGrid() override;
+    // One line on stderr, rewritten in place and cleared before anything else
+    // is written there.
+    void showProgress(int done, int total) override;
+    void showWaiting(int seconds) override;
+    void endProgress() override;
 
   private:
+    // The stream for a line of text, with the progress line cleared first.
+    std::ostream& lineOut();
+    void showProgressLine(const std::string& text);
+
     // One answer letter out of `letters` read from the terminal; nullopt at end of input.
     std::optional<char> askLetter(const std::string& prompt, const std::string& letters);
 
@@ -50,4 +61,5 @@ class ConsoleUi : public Ui {
     std::ostream& err_;
     std::istream& in_;
     bool failed_ = false;
+    bool progressShown_ = false;
 };

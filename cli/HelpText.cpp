@@ -24,9 +24,13 @@ GLOBAL OPTIONS
         --no-verify      judge writes by the size read back alone, without
                          reading the written bytes back (default: the
                          settings file's Verify, 1)
-        --json           print data as JSON (list, refresh, prefs)
-    -y, --yes            answer OK to the confirmation of ufif2-lib
+        --json           print data as JSON (list, refresh, prefs, diff)
+    -y, --yes            answer OK to the confirmation of ufif2-lib and
+                         restore
     -v, --verbose        print each status text to stderr as it changes
+    -q, --quiet          no progress line (slot i of N, or the seconds of a
+                         long phone call) on stderr; it is only ever shown
+                         when stderr is a terminal
         --version        print the version and end
     -h, --help           print this manual; COMMAND --help describes one command
 
@@ -77,6 +81,30 @@ COMMANDS
         Uploads FILE (at most its first 65536 bytes) into NVM file 17-19.
     nvm-clear
         Erases NVM file 17-19.
+    backup DIR [--slots LIST] [--force]
+        Saves files 0..31 of section 18, files 0..31 of section 2 and 17-19
+        into the new folder DIR, in one session: one file S-F.bin for each
+        slot the phone holds, and manifest.json naming every slot, its size,
+        SHA-256 digest, kind, name and firmware, and the slots that were
+        absent. DIR is written whole or not at all; a slot that cannot be
+        read, or is bigger than 65536 bytes, fails the backup. An existing
+        folder that is not empty is refused; --force replaces an earlier
+        backup (never a folder holding anything else).
+    restore DIR [--slots LIST] [--dry-run]
+        Checks every file of the backup in DIR against its manifest, then,
+        after confirmation (on a terminal, or --yes), writes each slot it
+        holds and reads it back byte for byte. A slot that does not take is
+        named and the others still go; the exit status is then 1. Slots the
+        backup recorded as absent are left alone. --dry-run makes no phone
+        call and prints one line per slot it would write, such as
+            write 18-9 (12000 bytes)
+    diff DIR
+        Compares the phone with the backup in DIR, in one session: one line
+        per slot of the backup, "18-9  same", "differs", "missing" (absent
+        on the phone) or "added" (absent in the backup); with --json an
+        array of {"slot", "state"}. Exit status 0 when all are the same.
+
+    LIST is a comma-separated list of slots of a backup, e.g. 18-9,2-18,17-19.
 
     F is an index into the firmware list (0..6) or an entry's text, such as
     "0x37BDD8 - Z7 4.5.6/4"; default: the settings file's UFIFFW.
@@ -84,7 +112,9 @@ COMMANDS
 EXIT STATUS
     0   the command succeeded
     1   the command showed an ERROR message or error, or a question was
-        answered Cancel; for list, also when any slot could not be scanned
+        answered Cancel; for list, also when any slot could not be scanned;
+        for restore, when any slot did not take; for diff, when any slot
+        is not the same
     2   usage error
     3   the phone link library could not be loaded
 
@@ -104,6 +134,8 @@ EXAMPLES
     adeduze-cli upload 18-12 game.prg --convert --firmware 4
     adeduze-cli download 18-12 backup.bin
     adeduze-cli --json refresh 2-10
+    adeduze-cli backup ~/phone-2026-12-12
+    adeduze-cli restore ~/phone-2026-12-12 --slots 2-18 --yes
 )";
     return text;
 }

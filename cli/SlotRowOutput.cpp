@@ -2,22 +2,9 @@
 
 #include "slots/FormatTagLabel.h"
 #include "slots/GridGeometry.h"
+#include "slots/SlotKindName.h"
 
 namespace {
-
-const char* KindText(SlotKind kind) {
-    switch (kind) {
-    case SlotKind::Program:
-        return "Program";
-    case SlotKind::Gif:
-        return "Gif";
-    case SlotKind::Data:
-        return "Data";
-    case SlotKind::Empty:
-        break;
-    }
-    return "Empty";
-}
 
 // The grid counts each range from 1; the scratch row has no place in it.
 int Ordinal(const RangeSettings& ranges, int row) {
@@ -49,7 +36,7 @@ nlohmann::ordered_json SlotRowJson(const AppState& state, int row, SlotAddress s
         {"section", slot.section},
         {"file", slot.file},
         {"slot", SlotText(slot.section, slot.file)},
-        {"kind", KindText(record.Kind)},
+        {"kind", SlotKindName(record.Kind)},
         {"name", record.Name},
         {"formatTag", record.FormatTag},
         {"fw", FwText(record)},

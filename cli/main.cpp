@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
     for (const auto& argument : arguments)
         pointers.push_back(argument.c_str());
     return RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr,
-                  std::cin, StandardInputIsTerminal());
+                  std::cin, StandardInputIsTerminal(), StandardErrorIsTerminal());
 }

@@ -7,6 +7,9 @@
 // The manager's file dialogs. Each remembers the name chosen in it last time.
 enum class FileDialog { Open1, Open2, Save1 };
 
+// The manager's folder dialogs: where a backup goes, and which one to restore.
+enum class FolderDialog { Backup, Restore };
+
 enum class ConversionAnswer { Yes, No, Cancel };
 
 // Everything a command asks of or tells the person at the keyboard. The
@@ -24,6 +27,8 @@ class Ui {
     virtual bool confirm(const std::string& text) = 0;
     // A file chosen in the given dialog, or nullopt when cancelled.
     virtual std::optional<std::string> chooseFile(FileDialog dialog) = 0;
+    // A folder chosen in the given dialog, or nullopt when cancelled.
+    virtual std::optional<std::string> chooseFolder(FolderDialog dialog) = 0;
     // The UFIF 2.0 conversion question; the person may pick another firmware
     // in it, which the implementation stores in AppState::firmware.
     virtual ConversionAnswer askConversion() = 0;

@@ -11,6 +11,7 @@ class NullUi : public Ui {
     void showError(const std::string&) override {}
     bool confirm(const std::string&) override { return false; }
     std::optional<std::string> chooseFile(FileDialog) override { return std::nullopt; }
+    std::optional<std::string> chooseFolder(FolderDialog) override { return std::nullopt; }
     ConversionAnswer askConversion() override { return ConversionAnswer::Cancel; }
     void showReport(const std::vector<std::string>&) override {}
     void openWithViewer(const std::string&) override {}

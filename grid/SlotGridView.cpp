@@ -104,6 +104,27 @@ void SlotGridView::fitMiddleColumn() {
     setColumnWidth(1, MiddleColumnWidth(viewport()->width(), columnWidth(0), columnWidth(2)));
 }
 
+void SlotGridView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    keepTopRowWhole();
+}
+
+void SlotGridView::updateGeometries() {
+    QTableView::updateGeometries();
+    keepTopRowWhole();
+}
+
+void SlotGridView::keepTopRowWhole() {
+    const int topRow = verticalScrollBar()->value();
+    if (!model_ || topRow >= model_->rowCount())
+        return;
+    const int wholeRowOffset = verticalHeader()->sectionPosition(topRow);
+    if (verticalHeader()->offset() == wholeRowOffset)
+        return;
+    verticalHeader()->setOffset(wholeRowOffset);
+    viewport()->update();
+}
+
 void SlotGridView::repaintNow() {
     viewport()->repaint();
 }

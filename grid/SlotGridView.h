@@ -44,8 +44,13 @@ class SlotGridView : public QTableView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
   private:
+    // Scrolled to the end, the view would align the last row with the bottom
+    // edge and cut the top row; the rows stay whole under the title row.
+    void keepTopRowWhole();
     void DrawGrid1MouseUp(Qt::MouseButton button, const QPoint& globalPos);
     bool isGridRowSelected(int row) const;
 

@@ -5,6 +5,7 @@
 #include "modext/PrefRecord.h"
 #include "phonelink/WrittenSlotCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -44,9 +45,12 @@ void GetPrefActionExecute(CommandContext& ctx) {
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return;
+    // The size tells a short read from a whole record.
+    const int32_t size = session->size(kPrefSection, kPrefFile);
     std::array<uint8_t, kPrefRecordSize> buffer{};
     const int32_t n = session->read(kPrefSection, kPrefFile, buffer);
-    if (n < 0) {
+    const bool shortRead = size >= 0 && n < std::min(size, static_cast<int32_t>(kPrefRecordSize));
+    if (n < 0 || shortRead) {
         ctx.ui.showMessage("Error reading section " + std::to_string(kPrefSection) + "-" +
                                std::to_string(kPrefFile),
                            "ERROR");

@@ -6,12 +6,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -24,6 +26,19 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QPoint at)
     l->move(at);
     l->adjustSize();
     return l;
+}
+
+// Narrows a label's letter spacing until its text ends before `right`.
+void FitBefore(QLabel* label, int right) {
+    QFont font = label->font();
+    const int room = right - label->x() - 1;
+    const int width = QFontMetrics(font).horizontalAdvance(label->text());
+    if (width <= room)
+        return;
+    const qreal squeeze = static_cast<qreal>(room - width) / label->text().size();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, squeeze);
+    label->setFont(font);
+    label->adjustSize();
 }
 
 QLineEdit* edit(QWidget* parent, const char* name, QRect bounds) {
@@ -48,7 +63,8 @@ TPrefForm::TPrefForm(CommandContext& ctx, QWidget* parent) : QDialog(parent), ct
     setObjectName("PrefForm");
     setWindowTitle("RUZ Mod Parameters");
     setFont(FormFont());
-    resize(253, 179);
+    setFixedSize(ClientSizeForOuter(253, 179));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     RG1 = new QGroupBox("Menu show mode", this);
     RG1->setObjectName("RG1");
@@ -64,6 +80,13 @@ TPrefForm::TPrefForm(CommandContext& ctx, QWidget* parent) : QDialog(parent), ct
     GroupBox1 = new QGroupBox("Autorun (VIR3b3)", this);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(128, 8, 113, 81);
+    // The captions sit on the frame lines, the frame starting half a text
+    // line down, as group boxes of this kind are drawn.
+    const QString captionOnFrame =
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 1px; }";
+    for (QGroupBox* box : {RG1, GroupBox1})
+        box->setStyleSheet(captionOnFrame);
     ACheckBox = new QCheckBox("Enabled", GroupBox1);
     ACheckBox->setObjectName("ACheckBox");
     ACheckBox->setGeometry(8, 16, 65, 17);
@@ -71,12 +94,20 @@ TPrefForm::TPrefForm(CommandContext& ctx, QWidget* parent) : QDialog(parent), ct
     AsEdit = edit(GroupBox1, "AsEdit", {56, 52, 25, 21});
     AssEdit = edit(GroupBox1, "AssEdit", {80, 52, 25, 21});
 
+    // A style sheet gives what lies inside it the application's font; the
+    // boxes and their controls keep the form's.
+    for (QGroupBox* box : {RG1, GroupBox1}) {
+        box->setFont(font());
+        for (QWidget* control : box->findChildren<QWidget*>())
+            control->setFont(font());
+    }
+    ACheckBox->resize(std::max(65, ACheckBox->sizeHint().width()), 17); // "Enabled" whole
+
     Label1 = label(this, "Label1", "UFIF2-Library section:", {8, 100});
-    // As in the main window's check box: the fallback face is a little wider
-    // than the original one, and the caption must end before sEdit begins.
-    QFont narrow = Label1->font();
-    narrow.setStretch(QFont::SemiCondensed);
-    Label1->setFont(narrow);
+    // The dialog's face is a little wider than the one the form was drawn
+    // with: the caption keeps the face and closes up its letters just enough
+    // to end before sEdit begins.
+    FitBefore(Label1, 110);
     sEdit = edit(this, "sEdit", {110, 96, 25, 21});
     ssEdit = edit(this, "ssEdit", {134, 96, 25, 21});
     Label2 = new QLabel("(ZUV2 2b9 or higher)", this);

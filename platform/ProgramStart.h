@@ -12,5 +12,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Whether questions can be asked: standard input is a terminal.
 bool StandardInputIsTerminal();
 
+// Whether progress can be drawn: standard error is a terminal.
+bool StandardErrorIsTerminal();
+
 // The folder holding the running executable, UTF-8, without a trailing separator.
 std::string ExecutableFolder();

@@ -96,6 +96,10 @@ for convention in stdcall cdecl; do
   same prefs
   same --yes ufif2-lib ufif2.lib
   same prg3-lib lib.txt
+  same backup saved
+  same clear 18-9
+  same --yes restore saved
+  same diff saved
   same --json list
 
   diff -r "$scratch/linux/phone" "$scratch/windows/phone" >/dev/null ||
@@ -104,6 +108,15 @@ for convention in stdcall cdecl; do
     cmp -s "$scratch/linux/work/$file" "$scratch/windows/work/$file" ||
       fail "$convention: $file differs"
   done
+  # The backups are equal but for the time they were made.
+  for side in linux windows; do
+    grep -v '"created":' "$scratch/$side/work/saved/manifest.json" >"$scratch/$side/manifest.txt"
+    rm "$scratch/$side/work/saved/manifest.json"
+  done
+  cmp -s "$scratch/linux/manifest.txt" "$scratch/windows/manifest.txt" ||
+    fail "$convention: the backup manifests differ"
+  diff -r "$scratch/linux/work/saved" "$scratch/windows/work/saved" >/dev/null ||
+    fail "$convention: the backed-up slots differ"
   echo "Wine, $convention gbp.dll: done"
 done
 

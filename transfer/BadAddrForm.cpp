@@ -1,6 +1,7 @@
 #include "transfer/BadAddrForm.h"
 
 #include "forms/FormFont.h"
+#include "forms/FormPlacement.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,7 +11,9 @@ TBadAddrForm::TBadAddrForm(QWidget* parent) : QDialog(parent) {
     setObjectName("BadAddrForm");
     setWindowTitle("BadAddrForm");
     setFont(FormFont());
-    resize(363, 349);
+    setFixedSize(ClientSizeForOuter(363, 349));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    new CentreOnShow(this, nullptr);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");

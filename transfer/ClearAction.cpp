@@ -10,8 +10,16 @@ void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
         if (!session)
             return;
         session->clear(slot.section, slot.file);
-        // The scan reports its own errors; the erase is done either way.
-        ScanSlot(ctx, *session, slot.section, slot.file);
+        // The scan reports its own errors; a slot it still finds holding
+        // something was not erased, whatever the erase answered.
+        if (ScanSlot(ctx, *session, slot.section, slot.file) > 0) {
+            session->end();
+            ctx.ui.repaintGrid();
+            ctx.ui.showMessage("Error erasing section " + SlotText(slot.section, slot.file),
+                               "ERROR");
+            ctx.ui.setStatus("Erasing section...");
+            return;
+        }
     }
     ctx.ui.setStatus("Erased!");
     ctx.ui.repaintGrid();

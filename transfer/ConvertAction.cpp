@@ -25,20 +25,18 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
     // A library that overstates its count gets it clamped to the buffer; the
     // slot's own size then says how much of the buffer is the program.
     std::optional<size_t> slotSize;
-    auto wholeProgramRead = [&](PhoneSession& session, size_t count) {
-        if (count < kShortReadCapacity)
-            return true;
-        const int32_t size = session.size(slot.section, slot.file);
-        if (size < 0) {
+    auto wholeProgramRead = [&](PhoneSession&, size_t count, int32_t size) {
+        if (size < 0 && count >= kShortReadCapacity) {
             ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file),
                                "ERROR");
             return false;
         }
-        if (static_cast<size_t>(size) > kShortReadCapacity) {
+        if (size > static_cast<int32_t>(kShortReadCapacity)) {
             ctx.ui.showMessage("Can't convert - program is bigger than 21504 bytes!", "ERROR");
             return false;
         }
-        slotSize = static_cast<size_t>(size);
+        if (size >= 0)
+            slotSize = static_cast<size_t>(size);
         return true;
     };
     auto read = ReadSlotBytes(ctx, slot, kShortReadCapacity, wholeProgramRead);

@@ -1,8 +1,10 @@
 #include "transfer/OKBottomDlg.h"
 
 #include "forms/FormFont.h"
+#include "forms/FormPlacement.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,6 +43,7 @@ TOKBottomDlg::TOKBottomDlg(QComboBox* firmwareList, std::function<void()> onHidd
     setFont(FormFont());
     setFixedSize(313, 244);
     setModal(true);
+    new CentreOnShow(this, nullptr);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName("Bevel1");
@@ -51,6 +54,15 @@ TOKBottomDlg::TOKBottomDlg(QComboBox* firmwareList, std::function<void()> onHidd
     QFont big = StaticText3->font();
     big.setPixelSize(19);
     StaticText3->setFont(big);
+    // The heading is one line: where the face draws it wider than its place,
+    // the place grows evenly on both sides.
+    StaticText3->setWordWrap(false);
+    const int headingWidth = QFontMetrics(big).horizontalAdvance(StaticText3->text()) + 4;
+    if (headingWidth > StaticText3->width()) {
+        const int centre = StaticText3->geometry().center().x();
+        StaticText3->setGeometry(centre - headingWidth / 2, StaticText3->y(), headingWidth,
+                                 StaticText3->height());
+    }
     StaticText1 = centredText(
         this, "StaticText1",
         "You're trying to upload UFIF 2.0 version program! This is an older format and it may "
@@ -67,6 +79,9 @@ TOKBottomDlg::TOKBottomDlg(QComboBox* firmwareList, std::function<void()> onHidd
     OKBtn = button(this, "OKBtn", "Yes", {47, 212, 75, 25});
     Button1 = button(this, "Button1", "No", {127, 212, 75, 25});
     CancelBtn = button(this, "CancelBtn", "Cancel", {207, 212, 75, 25});
+    // Enter answers Yes whatever has the focus but another button, also after
+    // a firmware was picked in the list.
+    OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, [this] { done(kYes); });
     connect(Button1, &QPushButton::clicked, this, [this] { done(kNo); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -103,11 +118,6 @@ void TOKBottomDlg::hideEvent(QHideEvent* event) {
 }
 
 void TOKBottomDlg::FormShow() {
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
     OKBtn->setFocus();
     if (!firmwareList_ || listLent_)
         return;

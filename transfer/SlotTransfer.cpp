@@ -5,6 +5,8 @@
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
 
+#include <algorithm>
+
 namespace {
 constexpr size_t kSmallSlotLimit = 2048;
 } // namespace
@@ -15,26 +17,31 @@ size_t SlotLimit(SlotAddress slot) {
 
 std::optional<std::vector<uint8_t>>
 ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
-              const std::function<bool(PhoneSession&, size_t count)>& whileOpen) {
+              const std::function<bool(PhoneSession&, size_t count, int32_t size)>& whileOpen) {
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Downloading data...");
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return std::nullopt;
+    auto endWith = [&](bool reportReadError) -> std::optional<std::vector<uint8_t>> {
+        if (reportReadError)
+            ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file),
+                               "ERROR");
+        session->end();
+        ctx.state.slotMenuEnabled = true;
+        return std::nullopt;
+    };
+    // The size tells a short read from a whole slot.
+    const int32_t size = session->size(slot.section, slot.file);
     std::vector<uint8_t> buffer(capacity);
     const int32_t n = session->read(slot.section, slot.file, buffer);
-    if (n < 0) {
-        ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file), "ERROR");
-        session->end();
-        ctx.state.slotMenuEnabled = true;
-        return std::nullopt;
-    }
+    if (n < 0)
+        return endWith(true);
+    if (size >= 0 && static_cast<size_t>(n) < std::min(static_cast<size_t>(size), capacity))
+        return endWith(true);
     buffer.resize(static_cast<size_t>(n));
-    if (whileOpen && !whileOpen(*session, buffer.size())) {
-        session->end();
-        ctx.state.slotMenuEnabled = true;
-        return std::nullopt;
-    }
+    if (whileOpen && !whileOpen(*session, buffer.size(), size))
+        return endWith(false);
     return buffer;
 }
 

@@ -23,17 +23,21 @@ constexpr size_t kShortReadCapacity = 21504;
 
 inline const char* const kTooBigText = "Can't uplod - file too big!";
 inline const char* const kUploadedText = "Section uploaded sucsessfully!";
+inline const char* const kUploadFailedText =
+    "Section uploaded with error or out of memory!\nTry to upload again or free some NVM memory";
 
 // The opening steps of the commands that read a slot: SlotMenuEnabled
-// cleared, "Downloading data...", a session, one read of at most `capacity`
-// bytes. `whileOpen` may look further with the session still open and refuse
-// by returning false. Returns the bytes read with the session closed, or
-// nullopt after a failure that has been reported: a session that cannot be
-// opened, or a negative count ("Error reading section S-F", caption "ERROR");
+// cleared, "Downloading data...", a session, the slot's size, one read of at
+// most `capacity` bytes. `whileOpen` may look further with the session still
+// open, given the count read and the size reported, and refuse by returning
+// false. Returns the bytes read with the session closed, or nullopt after a
+// failure that has been reported: a session that cannot be opened, a
+// negative count, or a short read: fewer bytes than min(size, capacity) when
+// the size is 0 or more ("Error reading section S-F", caption "ERROR");
 // SlotMenuEnabled is then set again.
 std::optional<std::vector<uint8_t>>
 ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
-              const std::function<bool(PhoneSession&, size_t count)>& whileOpen = {});
+              const std::function<bool(PhoneSession&, size_t count, int32_t size)>& whileOpen = {});
 
 // Writes the bytes in one session, rescans the slot in a second one, checks
 // there that the slot holds exactly the bytes written (SlotHoldsWritten),

@@ -9,9 +9,6 @@
 
 namespace {
 
-const char* const kUploadFailedText =
-    "Section uploaded with error or out of memory!\nTry to upload again or free some NVM memory";
-
 void EndWithMessage(CommandContext& ctx, const std::string& text) {
     ctx.ui.showMessage(text, "ERROR");
     ctx.state.slotMenuEnabled = true;

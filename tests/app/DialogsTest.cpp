@@ -2,14 +2,22 @@
 #include "app/BevelPanel.h"
 #include "app/ExpertsForm.h"
 #include "appstate/AppState.h"
+#include "appstate/Command.h"
+#include "modext/PrefForm.h"
+#include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
+#include "transfer/BadAddrForm.h"
+#include "transfer/OKBottomDlg.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 
@@ -46,6 +54,30 @@ TEST(AboutBox, ShowsTheProductAndClosesWithOkOrEnter) {
     }
 }
 
+// Every dialog keeps the About box's margin under its buttons (the forms
+// designed with their outer size included) and none can be resized, since
+// their controls do not follow the size.
+TEST(DialogLayout, ButtonRowsSitAsInTheAboutBoxAndNoneResizes) {
+    AppState state;
+    ScriptedUi ui;
+    FakePhone phone;
+    CommandContext ctx{state, phone.link(), ui};
+    TAboutBox about;
+    TExpertsForm options{state, ui};
+    TPrefForm prefs{ctx};
+    TBadAddrForm report;
+    TOKBottomDlg question{nullptr, {}};
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&about, &options, &prefs, &report, &question}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        int lowest = 0;
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            lowest = std::max(lowest, button->geometry().bottom() + 1);
+        EXPECT_NEAR(dialog->height() - lowest, 8, 1);
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    }
+}
+
 class ExpertsFormTest : public ::testing::Test {
   protected:
     template <typename T> T* control(const char* name) {
@@ -61,7 +93,8 @@ class ExpertsFormTest : public ::testing::Test {
 
 TEST_F(ExpertsFormTest, ControlsAsDesigned) {
     EXPECT_EQ(form.windowTitle(), "Manager options");
-    EXPECT_EQ(form.size(), QSize(257, 220));
+    // 257 by 220 with its frame.
+    EXPECT_EQ(form.size(), QSize(251, 193));
     auto* label = control<QLabel>("Label1");
     EXPECT_EQ(label->pos(), QPoint(8, 11));
     EXPECT_EQ(label->text(), "Address and FW version for UFIF2.1 conversion:");
@@ -78,18 +111,18 @@ TEST_F(ExpertsFormTest, ControlsAsDesigned) {
          "slots for programs!"},
     };
     for (const auto& t : texts) {
-        EXPECT_EQ(control<QLabel>(t.name)->geometry(), t.bounds) << t.name;
+        EXPECT_EQ(control<QLabel>(t.name)->pos(), t.bounds.topLeft()) << t.name;
+        EXPECT_EQ(control<QLabel>(t.name)->height(), t.bounds.height()) << t.name;
         EXPECT_EQ(control<QLabel>(t.name)->text(), t.text) << t.name;
     }
-    const std::pair<const char*, QRect> edits[] = {{"BSME1", {96, 56, 22, 21}},
-                                                   {"BSME2", {153, 56, 24, 21}},
-                                                   {"SSME1", {106, 80, 24, 21}},
-                                                   {"SSME2", {163, 80, 23, 21}}};
-    for (const auto& [name, bounds] : edits) {
+    for (auto [name, size] :
+         {std::pair{"BSME1", QSize(22, 21)}, std::pair{"BSME2", QSize(24, 21)},
+          std::pair{"SSME1", QSize(24, 21)}, std::pair{"SSME2", QSize(23, 21)}}) {
         auto* edit = control<QLineEdit>(name);
-        EXPECT_EQ(edit->geometry(), bounds) << name;
-        EXPECT_EQ(edit->inputMask(), "00;_") << name;
+        EXPECT_EQ(edit->size(), size) << name;
         EXPECT_EQ(edit->maxLength(), 2) << name;
+        // No mask: it would show "9_" for a one-digit number and a block cursor.
+        EXPECT_TRUE(edit->inputMask().isEmpty()) << name;
     }
     EXPECT_EQ(control<QLineEdit>("BSME2")->text(), "29");
     EXPECT_EQ(control<QLineEdit>("SSME1")->text(), "10");
@@ -120,6 +153,36 @@ TEST_F(ExpertsFormTest, ControlsAsDesigned) {
     }
 }
 
+// Each range line reads whole: the first edit in the gap of blanks, the second
+// after the line's last character, neither over a visible character.
+TEST_F(ExpertsFormTest, TheRangeLinesShowEveryCharacter) {
+    const struct {
+        const char* line;
+        const char* first;
+        const char* last;
+        const char* beforeGap;
+        const char* afterGap;
+    } lines[] = {{"StaticText1", "BSME1", "BSME2", "Big slots from 18-:", "to: 18-"},
+                 {"StaticText2", "SSME1", "SSME2", "Small slots from 02-", "to: 02-"}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        auto* line = control<QLabel>(l.line);
+        const QFontMetrics metrics(line->font());
+        const QString text = line->text();
+        const int gapStart = line->x() + metrics.horizontalAdvance(l.beforeGap);
+        const int toStart =
+            line->x() + metrics.horizontalAdvance(text.left(text.indexOf(l.afterGap)));
+        const int textEnd = line->x() + metrics.horizontalAdvance(text.trimmed());
+        const QRect first = control<QLineEdit>(l.first)->geometry();
+        const QRect last = control<QLineEdit>(l.last)->geometry();
+        EXPECT_GE(first.left(), gapStart);
+        EXPECT_LT(first.right(), toStart);
+        EXPECT_GE(last.left(), textEnd);
+        EXPECT_LE(textEnd, line->geometry().right() + 1); // the label shows all of it
+        EXPECT_LE(last.right(), form.width() - 8);
+    }
+}
+
 TEST_F(ExpertsFormTest, EditsTakeTwoDigits) {
     auto* edit = control<QLineEdit>("BSME1");
     form.show();
@@ -129,6 +192,7 @@ TEST_F(ExpertsFormTest, EditsTakeTwoDigits) {
     EXPECT_EQ(edit->text(), "12");
     edit->setText("7");
     EXPECT_EQ(edit->text(), "7");
+    EXPECT_EQ(edit->displayText(), "7");
     form.hide();
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -129,10 +130,14 @@ TEST_F(MainWindowTest, ControlsAsDesigned) {
         menu << item->objectName();
         captions << item->text();
     }
-    EXPECT_EQ(menu, QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1",
-                                 "PlayGIF1", "ConverttoUFIF211"}));
+    // The whole-phone entries after a separator (no name, no caption).
+    EXPECT_EQ(menu,
+              QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1", "PlayGIF1",
+                           "ConverttoUFIF211", "", "BackupPhone1", "RestorePhone1"}));
     EXPECT_EQ(captions, QStringList({"Refresh", "Upload", "Upload LZO-Compressed", "Clear",
-                                     "Download", "Play GIF", "Convert to UFIF2.1"}));
+                                     "Download", "Play GIF", "Convert to UFIF2.1", "",
+                                     "Back up phone...", "Restore phone..."}));
+    EXPECT_TRUE(main<QMenu>("PopupMenu1")->actions()[7]->isSeparator());
     for (FileDialog dialog : {FileDialog::Open1, FileDialog::Open2, FileDialog::Save1})
         form1.fileDialogFor(dialog);
     EXPECT_EQ(main<QFileDialog>("OpenDialog1")->acceptMode(), QFileDialog::AcceptOpen);
@@ -170,11 +175,32 @@ TEST_F(MainWindowTest, TheSlotMenuOpensOnlyAfterACommand) {
     EXPECT_TRUE(menu->isVisible());
     QStringList enabled;
     for (QAction* action : menu->actions())
-        if (action->isEnabled())
+        if (action->isEnabled() && !action->isSeparator())
             enabled << action->objectName();
     EXPECT_EQ(enabled, QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1",
-                                    "ConverttoUFIF211"}));
+                                    "ConverttoUFIF211", "BackupPhone1", "RestorePhone1"}));
     menu->hide();
+    form1.close();
+}
+
+TEST_F(MainWindowTest, TheWholePhoneEntriesAreAlwaysEnabledAndRunTheirCommands) {
+    form1.show();
+    auto* menu = main<QMenu>("PopupMenu1");
+    state.slotMenuEnabled = true;
+    state.currentRow = 1; // an empty slot: Clear, Download, Play GIF and Convert disabled
+    rightClickGrid();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->actions()[3]->isEnabled());
+    EXPECT_TRUE(menu->actions()[8]->isEnabled());
+    EXPECT_TRUE(menu->actions()[9]->isEnabled());
+    menu->hide();
+
+    // Chosen from the menu, the entry runs its command: here the folder dialog, cancelled.
+    ui.folders = {std::nullopt, std::nullopt};
+    menu->actions()[8]->trigger();
+    menu->actions()[9]->trigger();
+    EXPECT_EQ(ui.eventsOf("folder"), (std::vector<std::string>{"Backup", "Restore"}));
+    EXPECT_TRUE(phone.calls.empty());
     form1.close();
 }
 
@@ -202,10 +228,71 @@ TEST_F(MainWindowTest, CommandsUseThePortTheRowAndTheCheckBox) {
     form1.close();
 }
 
+// While a command waits for the answer to its message box, About (no phone)
+// still opens; a refused click brings the box to the front.
+TEST_F(MainWindowTest, WhileABoxWaitsAboutOpensAndRefusedClicksRaiseTheBox) {
+    form1.show();
+    state.commandRunning = true;
+    QMessageBox box(QMessageBox::NoIcon, "ERROR", "Can't Init GPB Mode", QMessageBox::Ok);
+    box.show();
+    bool aboutOpened = false;
+    whileModal([this] { main<QPushButton>("Button2")->click(); },
+               [&] {
+                   aboutOpened = aboutBox.isVisible();
+                   aboutBox.accept();
+               });
+    EXPECT_TRUE(aboutOpened);
+
+    form1.activateWindow();
+    QApplication::setActiveWindow(&form1);
+    main<QPushButton>("Button1")->click();
+    EXPECT_TRUE(phone.calls.empty());
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &box; ++i)
+        QTest::qWait(5); // activation reaches the application as an event
+    EXPECT_EQ(QApplication::activeWindow(), &box);
+    state.commandRunning = false;
+    box.close();
+    form1.close();
+}
+
+// About and Options stand in the middle of the main window, first time and after.
+TEST_F(MainWindowTest, AboutAndOptionsAreCentredOnTheWindow) {
+    writeSettings("[Form]\nTop=100\nLeft=30\n");
+    form1.show();
+    const QPoint centre = form1.frameGeometry().center();
+    for (int round = 0; round < 2; ++round) {
+        QPoint aboutCentre, optionsCentre;
+        whileModal([this] { main<QPushButton>("Button2")->click(); },
+                   [&] {
+                       aboutCentre = aboutBox.frameGeometry().center();
+                       aboutBox.accept();
+                   });
+        useOptions([&] {
+            optionsCentre = expertsForm.frameGeometry().center();
+            expertsForm.reject();
+        });
+        EXPECT_LE((aboutCentre - centre).manhattanLength(), 2) << round;
+        EXPECT_LE((optionsCentre - centre).manhattanLength(), 2) << round;
+    }
+    form1.close();
+}
+
+// Starting and closing again and again leaves the window where it was.
+TEST_F(MainWindowTest, RestartsKeepTheWindowInPlace) {
+    writeSettings("[Form]\nTop=60\nLeft=70\nWidth=350\nHeight=400\n");
+    for (int start = 0; start < 10; ++start) {
+        TForm1 window(ctx, settings);
+        window.show();
+        EXPECT_EQ(window.geometry(), QRect(70, 60, 350, 400)) << start;
+        window.close();
+    }
+    EXPECT_NE(settingsText().find("Top=60\nLeft=70\nWidth=350\nHeight=400\n"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, NoSettingsFileGivesTheDefaultsAndClosingWritesIt) {
     state.table[1].Name = "left over";
     form1.show();
-    EXPECT_EQ(form1.pos(), QPoint(240, 20));
+    EXPECT_EQ(form1.geometry().topLeft(), QPoint(240, 20));
     EXPECT_EQ(form1.size(), QSize(330, 420));
     EXPECT_EQ(main<QComboBox>("ComboBox1")->currentIndex(), 0);
     EXPECT_EQ(state.ranges, RangeSettings{});
@@ -225,7 +312,7 @@ TEST_F(MainWindowTest, StoredSettingsAreShown) {
                   "FirstBig=12\nBigSlots=4\nFirstSmall=3\nSmallSlots=2\nUFIFFW=5\n");
     form1.show();
     EXPECT_EQ(form1.geometry().size(), QSize(400, 300));
-    EXPECT_EQ(form1.pos(), QPoint(50, 48));
+    EXPECT_EQ(form1.geometry().topLeft(), QPoint(50, 48));
     EXPECT_EQ(main<QComboBox>("ComboBox1")->currentIndex(), -1); // no port selected
     EXPECT_EQ(state.portIndex, -1);
     EXPECT_EQ(state.ranges, (RangeSettings{12, 4, 3, 2}));

@@ -25,7 +25,9 @@ struct ManagerFixture {
     AppState state;
     FakePhone phone;
     ScriptedUi ui;
-    CommandContext ctx{state, phone.link(), ui};
+    // What the commands call; a test may put a wrapper around the phone here.
+    PhoneLink link = phone.link();
+    CommandContext ctx{state, link, ui};
     SettingsStore settings{settingsPath};
     TForm1 form1{ctx, settings};
     TAboutBox aboutBox{&form1};

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -83,6 +86,38 @@ TEST(SessionBracket, ReadCountsAreClampedToTheCapacity) {
     auto session = PhoneSession::open(phone.link(), 1);
     std::array<uint8_t, 128> buffer{};
     EXPECT_EQ(session->read(18, 9, buffer), 128);
+}
+
+// Whatever ends a command, the menu opens again and the next command runs.
+TEST(RunCommand, AnyExceptionEndsTheCommandInTheErrorBox) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        Calls events;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, {"error:std::bad_alloc"}},
+        {"a library's error", [] { throw std::runtime_error("disk gone"); }, {"error:disk gone"}},
+        {"an AppError", [] { throw AppError::message("Stop", "ERROR"); }, {"message:ERROR:Stop"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePhone phone;
+        AppState state;
+        ScriptedUi ui;
+        CommandContext ctx{state, phone.link(), ui};
+        EXPECT_FALSE(RunCommand(ctx, [&] {
+            state.slotMenuEnabled = false;
+            auto session = OpenSessionOrReport(ctx);
+            c.fault();
+        }));
+        EXPECT_EQ(ui.events, c.events);
+        EXPECT_EQ(phone.openSessions(), 0);
+        EXPECT_TRUE(state.slotMenuEnabled);
+        EXPECT_FALSE(state.commandRunning);
+        EXPECT_EQ(ui.progress, (Calls{"end"}));
+        EXPECT_TRUE(RunCommand(ctx, [] {}));
+    }
 }
 
 TEST(RunCommand, ASecondCommandWhileOneRunsIsIgnored) {

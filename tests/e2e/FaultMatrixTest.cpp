@@ -23,6 +23,7 @@ struct PhoneCall {
     std::string slot;              // "18-9", empty for the session calls
     int occurrence = 0;            // n-th such call of the run, as the phone counts them
     bool afterWriteOfSlot = false; // the slot was written earlier in the run
+    int answer = 0;                // what it answered in the traced run
 
     std::string label() const {
         return name + (slot.empty() ? "" : " " + slot) + "#" + std::to_string(occurrence);
@@ -31,13 +32,14 @@ struct PhoneCall {
 
 // The answers a fault may give at each call: a refusal; for the size query
 // also the "no such file" code that the manager shows as an empty slot; for a
-// write also other bytes of the same length stored.
+// write also other bytes of the same length stored; for a read also one byte
+// fewer than the slot holds.
 const std::map<std::string, std::vector<std::string>>& FaultAnswers() {
     static const std::map<std::string, std::vector<std::string>> answers{
         {"InitGBPMode", {"-1"}},
         {"EndGBPMode", {"-1"}},
         {"GetNVMFileSize", {"-12", "-5"}},
-        {"ReadNVMFile", {"-12"}},
+        {"ReadNVMFile", {"-12", "short"}},
         {"WriteNVMFile", {"-7", "other-bytes"}},
         {"ClearNVMFile", {"-1"}},
     };
@@ -63,6 +65,7 @@ std::vector<PhoneCall> CallsOf(const std::string& trace) {
         if (parts.size() == 3)
             call.slot = parts[1];
         const int answer = std::stoi(parts.back());
+        call.answer = answer;
         const bool counted = call.name == "InitGBPMode" || session;
         if (call.name == "InitGBPMode")
             session = answer == 0;
@@ -210,6 +213,28 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         writtenLater = writtenLater ||
                        (base.calls[i].name == "WriteNVMFile" && base.calls[i].slot == call.slot);
 
+    // A short read fails a read of the whole slot; the header read of a scan
+    // (128 bytes of a longer slot) takes what it gets.
+    auto isWholeRead = [&](const PhoneCall& read) {
+        const int64_t size =
+            SizeOf(read.afterWriteOfSlot ? base.outcome.phone : cell.phoneBefore(), read.slot);
+        return read.name == "ReadNVMFile" && read.answer == size && size > 0 &&
+               command.name != "list" && command.name != "refresh";
+    };
+    const bool wholeRead = isWholeRead(call);
+    // The size asked before a whole read only tells a short read: without it
+    // the read alone decides, as in the fault-free run.
+    const bool sizeBeforeWholeRead = call.name == "GetNVMFileSize" && !call.afterWriteOfSlot &&
+                                     callIndex + 1 < base.calls.size() &&
+                                     base.calls[callIndex + 1].slot == call.slot &&
+                                     isWholeRead(base.calls[callIndex + 1]);
+    if (sizeBeforeWholeRead) {
+        EXPECT_EQ(run.status, base.outcome.run.status) << where << run.err;
+        EXPECT_EQ(phone, base.outcome.phone) << where;
+        EXPECT_EQ(work, base.outcome.work) << where;
+        return;
+    }
+
     if (call.name == "EndGBPMode") {
         // Its answer is ignored: the run is the fault-free run.
         EXPECT_EQ(run.status, base.outcome.run.status) << where;
@@ -228,8 +253,10 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         // there is a failed upload.
         const std::string expected =
             call.afterWriteOfSlot ? kUploadErrorLine : "ERROR: Error reading " + slotText + "\n";
-        EXPECT_TRUE(Contains(run.err, expected)) << where << run.err;
-        EXPECT_EQ(run.status, 1) << where;
+        if (answer != "short" || wholeRead) {
+            EXPECT_TRUE(Contains(run.err, expected)) << where << run.err;
+            EXPECT_EQ(run.status, 1) << where;
+        }
     }
     if (call.name == "GetNVMFileSize") {
         if (command.name == "total18") {
@@ -284,8 +311,16 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         }
     }
     if (call.name == "ClearNVMFile") {
-        // Its answer is ignored; the slot keeps its content unless written afterwards.
-        EXPECT_EQ(run.status, base.outcome.run.status) << where;
+        // Its answer is ignored, but the size asked afterwards shows a slot
+        // that still holds something: an erase that did not take. The slot
+        // keeps its content unless written afterwards.
+        if (SizeOf(cell.phoneBefore(), call.slot) > 0) {
+            EXPECT_TRUE(Contains(run.err, "ERROR: Error erasing " + slotText + "\n"))
+                << where << run.err;
+            EXPECT_EQ(run.status, 1) << where;
+        } else {
+            EXPECT_EQ(run.status, base.outcome.run.status) << where;
+        }
         if (!writtenLater) {
             EXPECT_EQ(Find(phone, call.slot), Find(cell.phoneBefore(), call.slot)) << where;
         }
@@ -295,7 +330,8 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
     // the phone. The conversion is the one command that goes on after a
     // refusal there: its erase step may fail to open a session, and it still
     // writes the converted program back.
-    const bool refused = call.name == "InitGBPMode" || call.name == "ReadNVMFile" ||
+    const bool refused = call.name == "InitGBPMode" ||
+                         (call.name == "ReadNVMFile" && (answer != "short" || wholeRead)) ||
                          (call.name == "GetNVMFileSize" && answer != "-5");
     const bool opensEraseSession = call.name == "InitGBPMode" &&
                                    callIndex + 1 < base.calls.size() &&

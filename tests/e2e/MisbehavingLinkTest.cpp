@@ -58,14 +58,22 @@ const std::set<std::string> kUploads = {"upload",    "upload-lzo-convert", "conv
 
 std::vector<Misbehaviour> Misbehaviours() {
     std::set<std::string> sizeCommands = kUploads;
-    sizeCommands.insert({"list", "refresh", "clear"});
+    sizeCommands.insert({"list", "refresh", "clear", "nvm-clear"});
     // Every upload reads its bytes back.
     std::set<std::string> readCommands = kUploads;
     readCommands.insert({"list", "refresh", "download", "gif", "prefs"});
+    std::set<std::string> wholeReads = kUploads;
+    wholeReads.insert({"download", "gif", "prefs"});
     std::set<std::string> sessionTwice = kUploads;
     std::set<std::string> writesFailing = kUploads;
     std::set<std::string> hugeSize = kUploads;
     hugeSize.insert("clear"); // the rescan after the erase finds no header to read
+    // A slot said to be that large, read whole, came short.
+    hugeSize.insert({"download", "gif"});
+    hugeSize.insert("nvm-clear"); // the size after the erase says it still holds something
+    // A slot said to be that large, read whole, came short.
+    hugeSize.insert({"download", "gif"});
+    hugeSize.insert("nvm-clear"); // the size after the erase says it still holds something
 
     return {
         // Counts above the capacity are clamped to it: nothing to see.
@@ -80,12 +88,16 @@ std::vector<Misbehaviour> Misbehaviours() {
         // The size is right, the bytes are not: only reading them back tells.
         {"write stores other bytes of the same length", OnEverySlot("WriteNVMFile", "other-bytes"),
          AllBut(writesFailing)},
+        // Reads that store and answer one byte fewer than the slot holds: the
+        // header reads of a scan take what they get, every whole read fails.
+        {"reads come short", OnEverySlot("ReadNVMFile", "short"), AllBut(wholeReads)},
         {"second open fails", "[faults]\nInitGBPMode#2 = -1\n", AllBut(sessionTwice)},
         {"open answers an unknown code", "[faults]\nInitGBPMode = -2147483648\n", With({})},
         // Every call after it answers "no session"; the total skips sizes it
-        // cannot get and the erase of 17-19 reports nothing, by design.
+        // cannot get, by design. The erase of 17-19 cannot learn the size
+        // after it and says so.
         {"open claims a session it did not open", "[faults]\nInitGBPMode = 0\n",
-         With({"total18", "nvm-clear"})},
+         With({"total18"})},
     };
 }
 
@@ -111,6 +123,9 @@ bool KnownErrorLine(std::string_view line) {
         line == "ERROR: Section uploaded with error or out of memory!" ||
         line == "ERROR: '' is not a valid integer value")
         return true;
+    constexpr std::string_view erasing = "ERROR: Error erasing section ";
+    if (line.starts_with(erasing))
+        return IsSlotText(line.substr(erasing.size()));
     constexpr std::string_view reading = "ERROR: Error reading section ";
     constexpr std::string_view getting = "ERROR: Error getting section ";
     constexpr std::string_view size = " size";

@@ -1,8 +1,11 @@
 #include "transfer/OKBottomDlg.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -33,7 +36,12 @@ TEST(OKBottomDlgTest, Layout) {
     EXPECT_EQ(dialog.size(), QSize(313, 244));
     const auto text = [&](const char* name) { return dialog.findChild<QLabel*>(name)->text(); };
     EXPECT_EQ(text("StaticText3"), "Please read this text!!!");
-    EXPECT_EQ(dialog.findChild<QLabel*>("StaticText3")->font().pixelSize(), 19);
+    auto* heading = dialog.findChild<QLabel*>("StaticText3");
+    EXPECT_EQ(heading->font().pixelSize(), 19);
+    // Whole, on one line, centred where it was placed.
+    EXPECT_FALSE(heading->wordWrap());
+    EXPECT_GE(heading->width(), QFontMetrics(heading->font()).horizontalAdvance(heading->text()));
+    EXPECT_NEAR(heading->geometry().center().x(), QRect(56, 16, 186, 28).center().x(), 1);
     EXPECT_EQ(text("StaticText1"),
               "You're trying to upload UFIF 2.0 version program! This is an older format and it "
               "may not work on some VIR3 firmwares. Do you want to convert this program to UFIF "
@@ -95,6 +103,33 @@ TEST(OKBottomDlgTest, AnswersAndLendsTheFirmwareList) {
         EXPECT_EQ(owner.list->parentWidget(), &owner.window);
         EXPECT_EQ(owner.list->pos(), QPoint(30, 40));
         EXPECT_FALSE(owner.list->isHidden());
+    }
+}
+
+// Enter answers Yes also after a firmware was picked in the lent list, and
+// the question stands in the middle of the screen every time.
+TEST(OKBottomDlgTest, EnterIsYesAfterPickingAFirmwareAndTheQuestionIsCentred) {
+    ListOwner owner;
+    TOKBottomDlg dialog(owner.list, {});
+    QTimer unanswered; // ends the question should Enter do nothing
+    unanswered.setSingleShot(true);
+    QObject::connect(&unanswered, &QTimer::timeout, &dialog, &QDialog::reject);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QPoint centre;
+        const ConversionAnswer answer = AskWhile(dialog, [&] {
+            centre = dialog.frameGeometry().center();
+            unanswered.start(500);
+            owner.list->setFocus();
+            QTest::keyClick(owner.list, Qt::Key_Down);
+            QTest::keyClick(owner.list->lineEdit() ? static_cast<QWidget*>(owner.list->lineEdit())
+                                                   : owner.list,
+                            Qt::Key_Return);
+        });
+        unanswered.stop();
+        EXPECT_EQ(answer, ConversionAnswer::Yes);
+        const QPoint screenCentre = dialog.screen()->availableGeometry().center();
+        EXPECT_LE((centre - screenCentre).manhattanLength(), 2);
     }
 }
 

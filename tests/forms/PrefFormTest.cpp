@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ class PrefFormTest : public ::testing::Test {
 TEST_F(PrefFormTest, ControlsAsCreated) {
     EXPECT_EQ(form.objectName(), "PrefForm");
     EXPECT_EQ(form.windowTitle(), "RUZ Mod Parameters");
-    EXPECT_EQ(form.size(), QSize(253, 179));
+    EXPECT_EQ(form.size(), QSize(247, 152)); // 253 by 179 with its frame
     EXPECT_EQ(control<QGroupBox>("RG1")->title(), "Menu show mode");
     EXPECT_EQ(item(0)->text(), "Only programs");
     EXPECT_EQ(item(1)->text(), "Progs and data");
@@ -69,6 +70,17 @@ TEST_F(PrefFormTest, ControlsAsCreated) {
     EXPECT_EQ(text("ssEdit"), "17");
     EXPECT_FALSE(control<QLineEdit>("AsEdit")->isHidden());
     EXPECT_EQ(control<QLabel>("Label1")->text(), "UFIF2-Library section:");
+    // The dialog's face and size, and nothing under sEdit.
+    EXPECT_EQ(control<QLabel>("Label1")->font().family(), form.font().family());
+    EXPECT_EQ(control<QLabel>("Label1")->font().pointSize(), form.font().pointSize());
+    EXPECT_EQ(control<QLabel>("Label1")->font().stretch(), form.font().stretch());
+    // The group boxes' contents too.
+    EXPECT_EQ(control<QLabel>("Label3")->fontInfo().pixelSize(), form.fontInfo().pixelSize());
+    EXPECT_EQ(item(0)->fontInfo().pixelSize(), form.fontInfo().pixelSize());
+    EXPECT_LE(control<QLabel>("Label1")->x() +
+                  QFontMetrics(control<QLabel>("Label1")->font())
+                      .horizontalAdvance(control<QLabel>("Label1")->text()),
+              control<QLineEdit>("sEdit")->x());
     EXPECT_EQ(control<QLabel>("Label2")->text(), "(ZUV2 2b9 or higher)");
     EXPECT_EQ(control<QLabel>("Label3")->text(), "Program section:");
     EXPECT_LT(control<QLabel>("Label2")->font().pixelSize(),
@@ -85,8 +97,9 @@ TEST_F(PrefFormTest, ShowingReadsTheRecordAndControlsWriteBack) {
     phone.setFile(2, 18, {'Z', 'U', 'V', '2', 0x07, 0, 17, 2, 9, 18, 0, 0});
     const int result = execWhile(
         [&] {
-            EXPECT_EQ(phone.calls, (std::vector<std::string>{
-                                       "InitGBPMode(1)", "ReadNVMFile(2,18,12)", "EndGBPMode()"}));
+            EXPECT_EQ(phone.calls,
+                      (std::vector<std::string>{"InitGBPMode(1)", "GetNVMFileSize(2,18)",
+                                                "ReadNVMFile(2,18,12)", "EndGBPMode()"}));
             EXPECT_EQ(checkedItem(), 1);
             EXPECT_TRUE(control<QCheckBox>("ACheckBox")->isChecked());
             EXPECT_TRUE(control<QLineEdit>("AsEdit")->isVisible());

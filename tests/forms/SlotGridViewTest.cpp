@@ -287,6 +287,28 @@ TEST(SlotGridViewRows, MiddleColumnFitsRightAfterTheRowCountChanges) {
     EXPECT_GT(grid.columnWidth(1), withBar);
 }
 
+// Scrolled anywhere, the end included, the top data row shows whole right
+// under the title row.
+TEST(SlotGridViewRows, ScrollingKeepsWholeRowsUnderTheTitleRow) {
+    AppState state;
+    TIconForm icons;
+    SlotGridView grid(state, icons);
+    grid.resize(300, 215); // room for some six and a half rows
+    grid.show();
+    grid.resetRowCount();
+    QCoreApplication::processEvents(); // the scroll range follows the new row count
+    QScrollBar* bar = grid.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (int value : {1, bar->maximum() - 1, bar->maximum()}) {
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.rowViewportPosition(value), 0) << value;
+    }
+    // At the end the last row shows whole too.
+    const int last = grid.gridRowCount() - 2;
+    EXPECT_LE(grid.rowViewportPosition(last) + grid.rowHeight(last), grid.viewport()->height());
+}
+
 TEST(SlotGridViewRows, RowCountFollowsTheRanges) {
     AppState state;
     TIconForm icons;

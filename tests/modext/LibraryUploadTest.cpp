@@ -143,7 +143,8 @@ Bytes PrefWithLibrary(uint8_t file, uint8_t section) {
     return {'Z', 'U', 'V', '2', 0x03, 0, file, section, 0, 0, 0, 0};
 }
 
-const Calls kPrefRead{"InitGBPMode(1)", "ReadNVMFile(2,18,12)", "EndGBPMode()"};
+const Calls kPrefRead{"InitGBPMode(1)", "GetNVMFileSize(2,18)", "ReadNVMFile(2,18,12)",
+                      "EndGBPMode()"};
 
 Calls Concat(Calls a, const Calls& b) {
     a.insert(a.end(), b.begin(), b.end());

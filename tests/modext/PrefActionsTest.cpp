@@ -6,7 +6,8 @@
 
 namespace {
 
-const Calls kReadCalls{"InitGBPMode(1)", "ReadNVMFile(2,18,12)", "EndGBPMode()"};
+const Calls kReadCalls{"InitGBPMode(1)", "GetNVMFileSize(2,18)", "ReadNVMFile(2,18,12)",
+                       "EndGBPMode()"};
 const Calls kWriteCalls{"InitGBPMode(1)", "WriteNVMFile(2,18,12)", "GetNVMFileSize(2,18)",
                         "ReadNVMFile(2,18,12)", "EndGBPMode()"};
 const Calls kWriteCallsWrongSize{"InitGBPMode(1)", "WriteNVMFile(2,18,12)", "GetNVMFileSize(2,18)",
@@ -149,16 +150,32 @@ TEST_F(GetPref, ASessionFailureLeavesOnlyTheLibraryEditsEmpty) {
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 
+// A failed read, or one that returns fewer bytes than the record holds.
 TEST_F(GetPref, AReadErrorNamesTheSlotAndClosesTheSession) {
-    phone.readResults[{2, 18}] = -153;
-    run(GetPrefActionExecute);
-    EXPECT_EQ(phone.calls, kReadCalls);
-    EXPECT_EQ(phone.openSessions(), 0);
-    EXPECT_EQ(ui.events, Calls{"message:ERROR:Error reading section 2-18"});
-    EXPECT_EQ(state.prefs.sEdit, "");
-    EXPECT_EQ(state.prefs.ssEdit, "");
-    EXPECT_FALSE(state.prefs.lastRead);
-    EXPECT_TRUE(state.slotMenuEnabled);
+    const std::vector<std::pair<const char*, std::function<void(FakePhone&)>>> faults = {
+        {"read error",
+         [](FakePhone& p) {
+             p.readResults[{2, 18}] = -153;
+         }},
+        {"short read",
+         [](FakePhone& p) {
+             p.setFile(2, 18, {'Z', 'U', 'V', '2', 0x07, 0, 17, 2, 9, 18, 0, 0});
+             p.shortReads[{2, 18}] = 11;
+         }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        FreshCommandWorld world;
+        fault(world.phone);
+        RunCommand(world.ctx, [&] { GetPrefActionExecute(world.ctx); });
+        EXPECT_EQ(world.phone.calls, kReadCalls);
+        EXPECT_EQ(world.phone.openSessions(), 0);
+        EXPECT_EQ(world.ui.events, Calls{"message:ERROR:Error reading section 2-18"});
+        EXPECT_EQ(world.state.prefs.sEdit, "");
+        EXPECT_EQ(world.state.prefs.ssEdit, "");
+        EXPECT_FALSE(world.state.prefs.lastRead);
+        EXPECT_TRUE(world.state.slotMenuEnabled);
+    }
 }
 
 class SetPref : public ModextTest {

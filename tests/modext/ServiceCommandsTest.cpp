@@ -253,10 +253,28 @@ TEST_F(ServiceSlot, UploadClearsTheFlagAndReportsASessionFailure) {
 TEST_F(ServiceSlot, EraseRunsInASessionOfItsOwn) {
     phone.setFile(17, 19, Filler(9));
     EXPECT_TRUE(run(ButtonCli));
-    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(17,19)", "EndGBPMode()"}));
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(17,19)", "GetNVMFileSize(17,19)",
+                                  "EndGBPMode()"}));
     EXPECT_FALSE(phone.file(17, 19));
     EXPECT_EQ(ui.events, Calls{"status:Erased!"});
     EXPECT_FALSE(state.slotMenuEnabled);
+}
+
+// The size asked after the erase tells an erase that did not take.
+TEST_F(ServiceSlot, AnEraseThatDidNotTakeIsAnError) {
+    phone.setFile(17, 19, Filler(9));
+    phone.clearIgnored[{17, 19}] = true;
+    EXPECT_TRUE(run(ButtonCli));
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(17,19)", "GetNVMFileSize(17,19)",
+                                  "EndGBPMode()"}));
+    EXPECT_EQ(ui.events, Calls{"message:ERROR:Error erasing section 17-19"});
+
+    // A size that cannot be had is reported as the rescan after Clear reports it.
+    FreshCommandWorld world;
+    world.phone.sizeResults[{17, 19}] = -12;
+    RunCommand(world.ctx, [&] { ButtonCli(world.ctx); });
+    EXPECT_EQ(world.ui.events,
+              (Calls{"message:ERROR:Error getting section 17-19 size", "status:Erased!"}));
 }
 
 TEST_F(ServiceSlot, EraseReportsASessionFailureAndLeavesTheFlag) {

@@ -65,7 +65,8 @@ FakePhone::FakePhone() {
     };
     link_.ClearNVMFile = [this](uint8_t s, uint8_t f) {
         calls.push_back("ClearNVMFile(" + args(s, f) + ")");
-        files_.erase({s, f});
+        if (!clearIgnored.count({s, f}))
+            files_.erase({s, f});
         return int32_t{0};
     };
 }

@@ -40,6 +40,8 @@ class FakePhone {
     std::map<Key, bool> writeDropped;
     // When set, a write to that slot stores other bytes of the same length.
     std::map<Key, bool> writeAltered;
+    // When set, an erase of that slot changes nothing.
+    std::map<Key, bool> clearIgnored;
     // A read of that slot stores and answers at most this many bytes.
     std::map<Key, int32_t> shortReads;
 

@@ -4,6 +4,7 @@
 
 ScriptedUi::~ScriptedUi() {
     EXPECT_TRUE(files.empty()) << "file answers left unused";
+    EXPECT_TRUE(folders.empty()) << "folder answers left unused";
     EXPECT_TRUE(confirms.empty()) << "confirmation answers left unused";
     EXPECT_TRUE(conversions.empty()) << "conversion answers left unused";
 }
@@ -53,6 +54,18 @@ std::optional<std::string> ScriptedUi::chooseFile(FileDialog dialog) {
     }
     auto answer = files.front();
     files.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedUi::chooseFolder(FolderDialog dialog) {
+    const char* name = dialog == FolderDialog::Backup ? "Backup" : "Restore";
+    events.push_back(std::string("folder:") + name);
+    if (folders.empty()) {
+        ADD_FAILURE() << "unexpected folder dialog " << name;
+        return std::nullopt;
+    }
+    auto answer = folders.front();
+    folders.pop_front();
     return answer;
 }
 

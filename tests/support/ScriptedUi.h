@@ -11,7 +11,7 @@
 // A Ui for command tests: it answers prompts from queues and records what it
 // was shown, in order, as lines such as "status:Uploading data...",
 // "message:ERROR:Can't Init GPB Mode", "error:Cannot open file x",
-// "confirm:Are you sure...", "file:Open1", "question", "report:2",
+// "confirm:Are you sure...", "file:Open1", "folder:Backup", "question", "report:2",
 // "open:temp.gif", "repaint". A prompt without a queued answer, or an answer
 // left unused at the end, fails the test.
 class ScriptedUi : public Ui {
@@ -19,6 +19,7 @@ class ScriptedUi : public Ui {
     ~ScriptedUi() override;
 
     std::deque<std::optional<std::string>> files;
+    std::deque<std::optional<std::string>> folders;
     std::deque<bool> confirms;
     std::deque<ConversionAnswer> conversions;
     // Runs when the conversion question is shown, e.g. to pick a firmware.
@@ -40,6 +41,7 @@ class ScriptedUi : public Ui {
     void showError(const std::string& text) override;
     bool confirm(const std::string& text) override;
     std::optional<std::string> chooseFile(FileDialog dialog) override;
+    std::optional<std::string> chooseFolder(FolderDialog dialog) override;
     ConversionAnswer askConversion() override;
     void showReport(const std::vector<std::string>& lines) override;
     void openWithViewer(const std::string& path) override;

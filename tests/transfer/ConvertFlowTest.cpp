@@ -13,7 +13,8 @@ const std::string kFailed = "message:ERROR:Section uploaded with error or out of
                             "upload again or free some NVM memory.\n"
                             "Converted program stored at temp.prg file!!!";
 
-const Calls kRead = {"InitGBPMode(1)", "ReadNVMFile(18,9,21504)", "EndGBPMode()"};
+const Calls kRead = {"InitGBPMode(1)", "GetNVMFileSize(18,9)", "ReadNVMFile(18,9,21504)",
+                     "EndGBPMode()"};
 const Calls kClear = {"InitGBPMode(1)", "ClearNVMFile(18,9)", "GetNVMFileSize(18,9)",
                       "EndGBPMode()"};
 
@@ -75,9 +76,7 @@ TEST_F(ConvertFlow, AProgramOfExactlyTheBufferSizeIsConverted) {
     image.resize(21504, 0x01);
     phone.setFile(18, 9, image);
     EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    const Calls readAndSize = {"InitGBPMode(1)", "ReadNVMFile(18,9,21504)", "GetNVMFileSize(18,9)",
-                               "EndGBPMode()"};
-    EXPECT_EQ(phone.calls, Concat({readAndSize, kClear, Write(21504), Scan(21504)}));
+    EXPECT_EQ(phone.calls, Concat({kRead, kClear, Write(21504), Scan(21504)}));
     EXPECT_EQ(phone.file(18, 9)->size(), 21504u);
     EXPECT_EQ(ReadWordLE(*phone.file(18, 9), 0), 0x20010000u);
 }
@@ -88,8 +87,7 @@ TEST_F(ConvertFlow, ALongerProgramIsRefusedBeforeAnythingChanges) {
     image.resize(21505, 0x01);
     phone.setFile(18, 9, image);
     EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ReadNVMFile(18,9,21504)",
-                                  "GetNVMFileSize(18,9)", "EndGBPMode()"}));
+    EXPECT_EQ(phone.calls, kRead);
     EXPECT_EQ(ui.events,
               (Calls{"status:Downloading data...",
                      "message:ERROR:Can't convert - program is bigger than 21504 bytes!"}));
@@ -104,8 +102,7 @@ TEST_F(ConvertFlow, ASizeThatCannotBeReadAfterAFullReadChangesNothing) {
     phone.setFile(18, 9, image);
     phone.sizeResults[{18, 9}] = -6;
     EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ReadNVMFile(18,9,21504)",
-                                  "GetNVMFileSize(18,9)", "EndGBPMode()"}));
+    EXPECT_EQ(phone.calls, kRead);
     EXPECT_EQ(ui.events,
               (Calls{"status:Downloading data...", "message:ERROR:Error reading section 18-9"}));
     EXPECT_EQ(phone.file(18, 9), image);
@@ -116,7 +113,7 @@ TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
     struct Case {
         const char* name;
         std::vector<int32_t> initResults;
-        int32_t readResult; // 0: the slot's content
+        int32_t readResult; // 0: the slot's content; above 0: a short read of that many bytes
         const char* firmware;
         bool tempPrgBlocked;
         Calls calls;
@@ -136,6 +133,13 @@ TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
         {"read error",
          {},
          -3,
+         "0x37BDD8 - Z7 4.5.6/4",
+         false,
+         kRead,
+         Concat({start, {"message:ERROR:Error reading section 18-9"}})},
+        {"short read",
+         {},
+         20,
          "0x37BDD8 - Z7 4.5.6/4",
          false,
          kRead,
@@ -162,8 +166,11 @@ TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
         phone.setFile(18, 9, Ufif20Program());
         phone.initResults = c.initResults;
         phone.readResults.clear();
+        phone.shortReads.clear();
         if (c.readResult < 0)
             phone.readResults[{18, 9}] = c.readResult;
+        if (c.readResult > 0)
+            phone.shortReads[{18, 9}] = c.readResult;
         state.firmware.text = c.firmware;
         state.slotMenuEnabled = false;
         std::filesystem::remove_all(dir.path() / "temp.prg");

@@ -42,6 +42,21 @@ TEST_F(ClearFlow, ASessionThatCannotBeOpenedErasesNothing) {
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 
+// The rescan tells an erase that did not take; the row shows what is left.
+TEST_F(ClearFlow, ASlotStillHoldingSomethingIsAnError) {
+    phone.setFile(18, 12, Filled(500));
+    phone.clearIgnored[{18, 12}] = true;
+    EXPECT_TRUE(Run(ClearActionExecute, kSlot));
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(18,12)", "GetNVMFileSize(18,12)",
+                                  "ReadNVMFile(18,12,128)", "EndGBPMode()"}));
+    EXPECT_EQ(ui.events,
+              (Calls{"status:Erasing section...", "status:Refreshing section 18-12...", "repaint",
+                     "message:ERROR:Error erasing section 18-12", "status:Erasing section..."}));
+    EXPECT_EQ(state.table[RowForSlot(state.ranges, 18, 12)].Size, 500);
+    EXPECT_TRUE(state.slotMenuEnabled);
+    EXPECT_EQ(phone.openSessions(), 0);
+}
+
 TEST_F(ClearFlow, AFailedRescanStillEndsErased) {
     phone.setFile(18, 12, Filled(5));
     phone.sizeResults[{18, 12}] = -4;
@@ -67,7 +82,8 @@ TEST_F(DownloadFlow, WritesExactlyTheBytesReadAfterTheSessionEnds) {
         EXPECT_TRUE(state.slotMenuEnabled);
     };
     EXPECT_TRUE(Run(DownloadActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"}));
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,12)",
+                                  "ReadNVMFile(18,12,65536)", "EndGBPMode()"}));
     EXPECT_EQ(ui.events, (Calls{"status:Downloading data...", "file:Save1", "status:Downloaded!"}));
     EXPECT_EQ(ReadLocal(target), Bytes(content.begin(), content.begin() + 65536));
     EXPECT_TRUE(state.slotMenuEnabled);
@@ -107,7 +123,7 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
         const char* name;
         void (*command)(CommandContext&, SlotAddress);
         std::vector<int32_t> initResults;
-        int32_t readResult;
+        int32_t readResult; // negative: the read's error; positive: a short read of that many bytes
         Calls calls;
         Calls events;
     };
@@ -122,7 +138,7 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
          DownloadActionExecute,
          {},
          -2,
-         {"InitGBPMode(1)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"},
+         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"},
          {"status:Downloading data...", kReadError}},
         {"gif, no session",
          PlayGIFActionExecute,
@@ -134,7 +150,20 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
          PlayGIFActionExecute,
          {},
          -2,
-         {"InitGBPMode(1)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"},
+         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"},
+         {"status:Downloading data...", kReadError}},
+        // Fewer bytes than the slot holds never pass as the whole slot.
+        {"download, short read",
+         DownloadActionExecute,
+         {},
+         9,
+         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"},
+         {"status:Downloading data...", kReadError}},
+        {"gif, short read",
+         PlayGIFActionExecute,
+         {},
+         9,
+         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"},
          {"status:Downloading data...", kReadError}},
     };
     for (const auto& c : cases) {
@@ -148,6 +177,8 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
         phone.initResults = c.initResults;
         if (c.readResult < 0)
             phone.readResults[{18, 12}] = c.readResult;
+        if (c.readResult > 0)
+            phone.shortReads[{18, 12}] = c.readResult;
         EXPECT_TRUE(RunCommand(ctx, [&] { c.command(ctx, kSlot); })) << c.name;
         EXPECT_EQ(phone.calls, c.calls) << c.name;
         EXPECT_EQ(ui.events, c.events) << c.name;
@@ -166,7 +197,8 @@ TEST_F(PlayGifFlow, WritesTempGifHereAndOpensIt) {
     phone.setFile(18, 12, gif);
     WriteLocal("temp.gif", Filled(40000)); // a previous preview, replaced
     EXPECT_TRUE(Run(PlayGIFActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"}));
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,12)",
+                                  "ReadNVMFile(18,12,21504)", "EndGBPMode()"}));
     const std::string shown = (std::filesystem::current_path() / "temp.gif").string();
     EXPECT_EQ(ui.events,
               (Calls{"status:Downloading data...", "status:Downloaded!", "open:" + shown}));

@@ -1,0 +1,127 @@
+#include "backup/BackupCommands.h"
+
+#include "backup/BackupFolder.h"
+#include "backup/SlotReading.h"
+#include "common/AppError.h"
+#include "phonelink/WrittenSlotCheck.h"
+#include "transfer/SlotTransfer.h"
+
+#include <algorithm>
+
+namespace {
+
+// The upload's failure text, first line and advice.
+std::pair<std::string, std::string> UploadFailureLines() {
+    const std::string text = kUploadFailedText;
+    const size_t end = text.find('\n');
+    return {text.substr(0, end), end == std::string::npos ? std::string() : text.substr(end + 1)};
+}
+
+bool Names(const std::optional<std::vector<SlotAddress>>& only, SlotAddress slot) {
+    return !only || std::find(only->begin(), only->end(), slot) != only->end();
+}
+
+// Writes the bytes in one session and checks them in a second. False when the
+// check fails; nullopt when a session could not be opened (reported).
+std::optional<bool> WriteAndCheck(CommandContext& ctx, const RestoreStep& step) {
+    {
+        auto session = OpenSessionOrReport(ctx);
+        if (!session)
+            return std::nullopt;
+        session->write(step.slot.section, step.slot.file, step.bytes);
+    }
+    auto session = OpenSessionOrReport(ctx);
+    if (!session)
+        return std::nullopt;
+    const int32_t size = session->size(step.slot.section, step.slot.file);
+    return SlotHoldsWritten(*session, step.slot.section, step.slot.file, size, step.bytes,
+                            ctx.state.verifyWrites);
+}
+
+void Report(CommandContext& ctx, const std::string& dir, const std::vector<RestoreStep>& plan,
+            const RestoreOutcome& outcome) {
+    if (outcome.verified == outcome.planned) {
+        int64_t bytes = 0;
+        for (const RestoreStep& step : plan)
+            bytes += static_cast<int64_t>(step.bytes.size());
+        ctx.ui.setStatus("Restored!");
+        ctx.ui.showMessage("Restored " + SlotCount(static_cast<size_t>(outcome.planned)) + " (" +
+                               std::to_string(bytes) + " bytes) from " + dir + ".",
+                           "");
+        return;
+    }
+    const auto [failure, advice] = UploadFailureLines();
+    std::string text = "Restored " + std::to_string(outcome.verified) + " of " +
+                       SlotCount(static_cast<size_t>(outcome.planned)) + " from " + dir + ".";
+    for (SlotAddress slot : outcome.failed)
+        text += "\n" + SlotText(slot.section, slot.file) + ": " + failure;
+    const int unwritten =
+        outcome.planned - outcome.verified - static_cast<int>(outcome.failed.size());
+    if (unwritten > 0)
+        text += "\n" + SlotCount(static_cast<size_t>(unwritten)) + " not written.";
+    if (!outcome.failed.empty() && !advice.empty())
+        text += "\n" + advice;
+    ctx.ui.setStatus("Upload error!");
+    ctx.ui.showMessage(text, "ERROR");
+}
+
+} // namespace
+
+std::vector<RestoreStep> PlanRestore(const std::string& dir,
+                                     const std::optional<std::vector<SlotAddress>>& only) {
+    LoadedBackup backup = LoadBackup(dir);
+    const BackupManifest& manifest = backup.manifest;
+    if (only) {
+        for (SlotAddress slot : *only) {
+            const bool present = std::any_of(manifest.entries.begin(), manifest.entries.end(),
+                                             [&](const BackupEntry& e) { return e.slot == slot; });
+            const bool absent = std::find(manifest.absent.begin(), manifest.absent.end(), slot) !=
+                                manifest.absent.end();
+            if (!present && !absent)
+                throw AppError::message("The backup in " + dir + " holds no slot " +
+                                            SlotText(slot.section, slot.file),
+                                        "ERROR");
+        }
+    }
+    std::vector<RestoreStep> plan;
+    for (size_t i = 0; i < manifest.entries.size(); ++i) {
+        if (Names(only, manifest.entries[i].slot))
+            plan.push_back({manifest.entries[i].slot, std::move(backup.contents[i])});
+    }
+    return plan;
+}
+
+std::optional<RestoreOutcome> RestorePhone(CommandContext& ctx, const std::string& dir,
+                                           const std::optional<std::vector<SlotAddress>>& only) {
+    ctx.state.slotMenuEnabled = false;
+    ctx.ui.setStatus("Checking data...");
+    const std::vector<RestoreStep> plan = PlanRestore(dir, only);
+    if (plan.empty()) {
+        ctx.ui.showMessage("The backup in " + dir + " holds no slot to write.", "");
+        ctx.state.slotMenuEnabled = true;
+        return std::nullopt;
+    }
+    if (!ctx.ui.confirm("Restore " + SlotCount(plan.size()) + " from " + dir +
+                        "? What the phone holds in them now will be replaced.")) {
+        ctx.state.slotMenuEnabled = true;
+        return std::nullopt;
+    }
+
+    RestoreOutcome outcome;
+    outcome.planned = static_cast<int>(plan.size());
+    const int total = static_cast<int>(plan.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        ctx.ui.setStatus(ProgressText("Restoring", plan[i].slot));
+        const auto verified = WriteAndCheck(ctx, plan[i]);
+        if (!verified)
+            break;
+        if (*verified)
+            ++outcome.verified;
+        else
+            outcome.failed.push_back(plan[i].slot);
+        ctx.ui.showProgress(static_cast<int>(i) + 1, total);
+    }
+    Report(ctx, dir, plan, outcome);
+    ctx.state.slotMenuEnabled = true;
+    return outcome;
+}
