@@ -1,7 +1,7 @@
 #include "modext/LibraryListMerge.h"
 
 #include "common/AppError.h"
-#include "common/LocalFile.h"
+#include "platform/AtomicSave.h"
 #include "modext/TextLines.h"
 
 #include <cstdint>
