@@ -91,6 +91,33 @@ std::filesystem::path NvmStore::slotPath(uint8_t section, uint8_t file) const {
     return nvm_ / (std::to_string(section) + "-" + std::to_string(file));
 }
 
+int32_t NvmStore::checkRegular(uint8_t section, uint8_t file) const {
+    struct stat st {};
+    if (::stat(slotPath(section, file).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return kIoError;
+    return 0;
+}
+
+bool IsLeftoverTemporaryName(const std::string& name) {
+    constexpr size_t kSuffix = 7; // ".XXXXXX" of mkostemp
+    uint8_t section = 0, file = 0;
+    return name.size() > kSuffix + 1 && name[0] == '.' && name[name.size() - kSuffix] == '.' &&
+           ParseSlotFileName(name.substr(1, name.size() - kSuffix - 1), section, file);
+}
+
+void NvmStore::removeLeftoverTemporaries() const {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(nvm_, ec);
+    bool removed = false;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (IsLeftoverTemporaryName(it->path().filename().string()) && it->is_regular_file(ec) &&
+            ::unlink(it->path().c_str()) == 0)
+            removed = true;
+    }
+    if (removed)
+        syncFolder(nvm_);
+}
+
 int32_t NvmStore::size(uint8_t section, uint8_t file) const {
     struct stat st {};
     if (::stat(slotPath(section, file).c_str(), &st) != 0)
@@ -101,7 +128,10 @@ int32_t NvmStore::size(uint8_t section, uint8_t file) const {
 }
 
 int32_t NvmStore::read(uint8_t section, uint8_t file, std::span<uint8_t> buffer) const {
-    Fd fd(::open(slotPath(section, file).c_str(), O_RDONLY | O_CLOEXEC));
+    if (const int32_t error = checkRegular(section, file))
+        return error;
+    // Non-blocking, so a file swapped for a FIFO after the check cannot block.
+    Fd fd(::open(slotPath(section, file).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kIoError;
     struct stat st {};
@@ -140,6 +170,8 @@ int64_t NvmStore::otherSlotsTotal(uint8_t section, uint8_t file) const {
 
 int32_t NvmStore::write(uint8_t section, uint8_t file, std::span<const uint8_t> bytes,
                         uint64_t capacity) const {
+    if (const int32_t error = checkRegular(section, file))
+        return error;
     const int64_t others = otherSlotsTotal(section, file);
     if (others < 0)
         return kIoError;
@@ -167,6 +199,8 @@ int32_t NvmStore::write(uint8_t section, uint8_t file, std::span<const uint8_t> 
 }
 
 int32_t NvmStore::clear(uint8_t section, uint8_t file) const {
+    if (const int32_t error = checkRegular(section, file))
+        return error;
     if (::unlink(slotPath(section, file).c_str()) != 0)
         return errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kIoError;
     syncFolder(nvm_);
