@@ -4,6 +4,8 @@
 #include "cli/CliArguments.h"
 #include "cli/HelpText.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -27,6 +29,28 @@ const CLI::Validator& SlotValidator() {
             return "'" + text + "' is no slot: SECTION-FILE with section 18 or 2 and file 0..255";
         },
         "SLOT");
+    return validator;
+}
+
+// The settings file is read whole before any command runs: a FIFO would
+// block the run and a huge file is no settings file.
+const CLI::Validator& SettingsFileValidator() {
+    static const CLI::Validator validator(
+        [](const std::string& path) -> std::string {
+            namespace fs = std::filesystem;
+            std::error_code error;
+            const fs::file_status status = fs::status(path, error);
+            if (!fs::exists(status))
+                return path + ": no such file";
+            if (!fs::is_regular_file(status))
+                return path + ": not a regular file";
+            if (fs::file_size(path, error) > kMaxSettingsFileBytes || error)
+                return path + ": larger than 64 KiB";
+            if (!std::ifstream(path, std::ios::binary).is_open())
+                return path + ": cannot be read";
+            return {};
+        },
+        "FILE");
     return validator;
 }
 
@@ -93,7 +117,10 @@ void ConfigureCli(CLI::App& app, CliOptions& options) {
 
     app.add_option("-p,--port", options.port, "COM port 1..4")->check(CLI::Range(1, 4));
     app.add_option("-s,--settings", options.settingsPath, "settings file to read")
-        ->check(CLI::ExistingFile);
+        ->check(SettingsFileValidator());
+    app.add_option("--wait", options.waitSeconds,
+                   "retry opening a phone busy with another session for up to SECONDS")
+        ->check(CLI::Range(0, 3600));
     app.add_flag("--no-headers", options.noHeaders, "do not read slot headers");
     app.add_flag("--no-verify", options.noVerify,
                  "judge writes by the size read back, without reading the bytes back");

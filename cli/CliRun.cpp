@@ -24,13 +24,20 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <thread>
 
 namespace {
 
 constexpr int kPortCount = 4;
+// The virtual phone's answer to InitGBPMode while another session holds it.
+constexpr int32_t kPhoneBusyAnswer = -3;
+constexpr auto kBusyRetryPause = std::chrono::milliseconds(200);
 
 // Everything one command of the command line works with.
 struct CliContext {
@@ -110,6 +117,22 @@ void Convert(CliContext& run) {
         return;
     }
     RunOnSlot(run, ConvertActionExecute);
+}
+
+// As with convert: the window offers "Play GIF" only for a slot the scan
+// shows as a GIF picture, so temp.gif never receives anything else.
+void Gif(CliContext& run) {
+    RunOnSlot(run, RefreshActionExecute);
+    if (run.ui.failed())
+        return;
+    const SlotAddress slot = GivenSlot(run.options);
+    if (!SlotMenuRules(run.state.table[static_cast<size_t>(run.state.currentRow)]).playGif) {
+        run.ui.showMessage("Slot " + SlotText(slot.section, slot.file) +
+                               " holds no GIF picture; nothing was written.",
+                           "ERROR");
+        return;
+    }
+    RunOnSlot(run, PlayGIFActionExecute);
 }
 
 void Prefs(CliContext& run) {
@@ -207,7 +230,7 @@ const std::map<std::string, std::function<void(CliContext&)>>& Commands() {
         {"download", [](CliContext& run) { RunOnSlot(run, DownloadActionExecute); }},
         {"clear", [](CliContext& run) { RunOnSlot(run, ClearActionExecute); }},
         {"convert", Convert},
-        {"gif", [](CliContext& run) { RunOnSlot(run, PlayGIFActionExecute); }},
+        {"gif", Gif},
         {"prefs", Prefs},
         {"prefs-set", PrefsSet},
         {"ufif2-lib", [](CliContext& run) { Run(run, Button5Click); }},
@@ -311,8 +334,14 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     bool sessionOpened = false;
     PhoneLink link = library->link();
-    link.InitGBPMode = [init = link.InitGBPMode, &sessionOpened](int32_t port) {
-        const int32_t result = init(port);
+    link.InitGBPMode = [init = link.InitGBPMode, &sessionOpened,
+                        wait = std::chrono::seconds(options.waitSeconds)](int32_t port) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        int32_t result = init(port);
+        while (result == kPhoneBusyAnswer && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kBusyRetryPause);
+            result = init(port);
+        }
         sessionOpened = sessionOpened || result == 0;
         return result;
     };
@@ -327,6 +356,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CommandContext ctx{state, used, ui};
     CliContext run{options, state, ctx, ui, out, sessionOpened};
     Commands().at(command)(run);
+    // Output that did not all get out (a full disk, a closed pipe) is a
+    // failure, never a success with a part of the data.
+    errno = 0;
     out.flush();
+    if (!out.good()) {
+        const int reason = errno;
+        err << "ERROR: cannot write the output: "
+            << (reason != 0 ? std::strerror(reason) : "write error") << std::endl;
+        return kExitFailed;
+    }
     return ui.failed() || run.failed ? kExitFailed : kExitSuccess;
 }

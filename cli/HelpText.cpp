@@ -18,7 +18,11 @@ GLOBAL OPTIONS
                          + 1, else 1)
     -s, --settings FILE  settings file to read (default: adeduze.INI beside
                          adeduze-cli, the file the window uses when both are
-                         installed together); it is never written
+                         installed together); it is never written. A
+                         FILE that cannot be read, is not a regular file or
+                         is larger than 64 KiB is a usage error
+        --wait SECONDS   when the phone is busy with another session, ask
+                         again for up to SECONDS (0..3600, default 0)
         --no-headers     do not read slot headers (as with "Additional info
                          in full refresh" cleared)
         --no-verify      judge writes by the size read back alone, without
@@ -61,7 +65,8 @@ COMMANDS
         program is left alone.
     gif SLOT [--no-open]
         Writes the slot's GIF picture to temp.gif in the current directory
-        and opens it with the desktop's viewer unless --no-open is given.
+        and opens it with the desktop's viewer unless --no-open is given. A
+        slot that holds no GIF picture is refused and nothing is written.
     prefs
         Reads the preference record: menu mode, library slot, autorun slot.
     prefs-set [--menu programs|data|all] [--library SLOT] [--autorun SLOT|off]

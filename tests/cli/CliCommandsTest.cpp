@@ -211,6 +211,12 @@ TEST_F(CliCommands, GifWritesTempGifInTheCurrentDirectory) {
     const auto r = box.run({"gif", "18-11", "--no-open"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(box.work() / "temp.gif"), box.slot(18, 11));
+
+    std::filesystem::remove(box.work() / "temp.gif");
+    const auto refused = box.run({"gif", "18-9", "--no-open"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "ERROR: Slot 18-9 holds no GIF picture; nothing was written.\n");
+    EXPECT_FALSE(std::filesystem::exists(box.work() / "temp.gif"));
 }
 
 TEST_F(CliCommands, PrefsPrintsTheRecord) {
