@@ -334,7 +334,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     bool sessionOpened = false;
     PhoneLink link = library->link();
-    link.InitGBPMode = [init = link.InitGBPMode, &sessionOpened,
+    const ConsoleAnswers answers = AnswersFor(options, command, interactive, errIsTerminal);
+    ConsoleUi ui(answers, state.firmware, err, in);
+    link.InitGBPMode = [init = link.InitGBPMode, &sessionOpened, &ui,
                         wait = std::chrono::seconds(options.waitSeconds)](int32_t port) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         int32_t result = init(port);
@@ -343,11 +345,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             result = init(port);
         }
         sessionOpened = sessionOpened || result == 0;
+        ui.setInitAnswer(result);
         return result;
     };
 
-    const ConsoleAnswers answers = AnswersFor(options, command, interactive, errIsTerminal);
-    ConsoleUi ui(answers, state.firmware, err, in);
     // With a progress line, the calls run on a worker so the line can count
     // the seconds of a long one.
     ConsoleCallWaiter waiter(ui);

@@ -18,6 +18,24 @@ void ConsoleUi::setStatus(const std::string& text) {
         lineOut() << text << std::endl;
 }
 
+namespace {
+
+// What the virtual phone's documented answers to InitGBPMode mean.
+std::string InitAnswerMeaning(int32_t answer) {
+    switch (answer) {
+    case -2:
+        return ": no phone on that port";
+    case -3:
+        return ": the phone is busy with another session (--wait SECONDS asks again)";
+    case -4:
+        return ": phone.ini unreadable";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
 void ConsoleUi::showMessage(const std::string& text, const std::string& caption) {
     if (caption == "ERROR")
         failed_ = true;
@@ -25,6 +43,9 @@ void ConsoleUi::showMessage(const std::string& text, const std::string& caption)
         lineOut() << text << std::endl;
     else
         lineOut() << caption << ": " << text << std::endl;
+    if (text == "Can't Init GPB Mode")
+        lineOut() << "The phone link library answered " << initAnswer_
+                  << InitAnswerMeaning(initAnswer_) << "." << std::endl;
 }
 
 void ConsoleUi::showError(const std::string& text) {

@@ -101,6 +101,26 @@ TEST(CliFailures, AnOutputThatCannotBeWrittenIsAnError) {
     EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), line.size())), line) << r.err;
 }
 
+// The line after "Can't Init GPB Mode" gives the library's answer, and what
+// the virtual phone's documented answers mean.
+TEST(CliSession, ANoSessionErrorTellsTheLibrarysAnswer) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[faults]\nInitGBPMode = -2\n", "answered -2: no phone on that port.\n"},
+        {"capacity = abc\n", "answered -4: phone.ini unreadable.\n"},
+        {"[faults]\nInitGBPMode = -12\n", "answered -12.\n"},
+    };
+    for (const auto& [ini, hint] : cases) {
+        SCOPED_TRACE(ini);
+        CliSandbox box;
+        box.setPhoneIni(ini);
+        const auto r = box.run({"list"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("ERROR: Can't Init GPB Mode\nThe phone link library " + hint),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 // --wait asks a phone held by another session again until it is free.
 TEST(CliSession, WaitRetriesABusyPhone) {
     CliSandbox box;
@@ -113,6 +133,8 @@ TEST(CliSession, WaitRetriesABusyPhone) {
     auto r = box.run({"list"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ERROR: Can't Init GPB Mode\nThe phone link library answered -3: the phone "
+                     "is busy with another session (--wait SECONDS asks again).\n");
 
     std::thread release([lock] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -170,7 +192,8 @@ TEST(CliSettings, TheSettingsBesideTheProgramAreReadAndKept) {
 
     r = box.run({"-p", "1", "list"}, {}, bin / "adeduze-cli", false);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ERROR: Can't Init GPB Mode\n");
+    EXPECT_EQ(r.err, "ERROR: Can't Init GPB Mode\n"
+                     "The phone link library answered -2: no phone on that port.\n");
     EXPECT_EQ(r.out, "");
 
     EXPECT_EQ(ReadBytes(bin / "adeduze.INI"), Bytes(ini.begin(), ini.end()));
