@@ -15,12 +15,30 @@ std::string FwText(const SlotRecord& record) {
     return record.Kind == SlotKind::Program ? FormatTagLabel(record.FormatTag) : std::string();
 }
 
+// Names come from the phone: a control character written as it is could move
+// the cursor or clear the terminal, so it is shown as \xNN.
+std::string PrintableName(const std::string& name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0x0F];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::string SlotRowText(const AppState& state, int row, SlotAddress slot) {
     const SlotRecord& record = state.table[static_cast<size_t>(row)];
     std::string text = std::to_string(Ordinal(state.ranges, row)) + ". {" +
-                       SlotText(slot.section, slot.file) + "}  " + record.Name;
+                       SlotText(slot.section, slot.file) + "}  " + PrintableName(record.Name);
     if (const auto ratio = LzoRatioText(record))
         text += "  " + *ratio;
     text += "  " + std::to_string(record.Size);

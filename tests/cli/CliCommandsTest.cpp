@@ -72,6 +72,13 @@ TEST_F(CliCommands, ListPrintsOneLinePerConfiguredRow) {
     EXPECT_EQ(r.err, "Update done!\n");
 }
 
+TEST_F(CliCommands, ControlCharactersInNamesAreEscapedInText) {
+    box.setSlot(18, 9, Program(0x20010000, "A\x1b[2JB\tC\x7f", 100));
+    const auto r = box.run({"refresh", "18-9"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1. {18-9}  A\\x1B[2JB\\x09C\\x7F  100  UFIF 2.1\n");
+}
+
 TEST_F(CliCommands, ListJsonGivesOneObjectPerRow) {
     const auto r = box.run({"list", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
