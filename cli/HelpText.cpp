@@ -46,7 +46,7 @@ COMMANDS
     list
         Full refresh of the configured slots; prints one line (or JSON object)
         per row: N. {18-9}  NAME  [LZO(p%)]  SIZE  FW. Control characters in
-        a NAME are shown as \\xNN in the text form.
+        a NAME are shown as \xNN in the text form.
     refresh SLOT
         Refresh of one slot; prints its row.
     upload SLOT FILE [--lzo] [--convert | --no-convert] [--firmware F]
