@@ -33,12 +33,23 @@ std::string PrintableName(const std::string& name) {
     return text;
 }
 
+// A command line run starts with every record at its default, and every scan
+// that succeeds leaves a record that differs from it (a name, or the kind of
+// a program): a row still at the default was not scanned, as when a full
+// refresh stops at a slot that failed.
+bool Scanned(const SlotRecord& record) {
+    return !(record == SlotRecord{});
+}
+
 } // namespace
 
 std::string SlotRowText(const AppState& state, int row, SlotAddress slot) {
     const SlotRecord& record = state.table[static_cast<size_t>(row)];
-    std::string text = std::to_string(Ordinal(state.ranges, row)) + ". {" +
-                       SlotText(slot.section, slot.file) + "}  " + PrintableName(record.Name);
+    const std::string place = std::to_string(Ordinal(state.ranges, row)) + ". {" +
+                              SlotText(slot.section, slot.file) + "}";
+    if (!Scanned(record))
+        return place + "  (not scanned)";
+    std::string text = place + "  " + PrintableName(record.Name);
     if (const auto ratio = LzoRatioText(record))
         text += "  " + *ratio;
     text += "  " + std::to_string(record.Size);
@@ -62,6 +73,7 @@ nlohmann::ordered_json SlotRowJson(const AppState& state, int row, SlotAddress s
         {"compressed", record.Compressed == 1},
         {"unpackedSize", record.UnpackedSize},
         {"iconIndex", record.IconIndex},
+        {"scanned", Scanned(record)},
     };
 }
 

@@ -212,7 +212,8 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
          {"list"},
          "ERROR: Error reading section 18-10",
          // The big run stops at the failed slot; the small run still goes on.
-         "1. {18-9}  < Data >  3\n2. {18-10}    0\n3. {18-11}    0\n1. {2-10}  < Empty >  0\n"},
+         "1. {18-9}  < Data >  3\n2. {18-10}  (not scanned)\n3. {18-11}  (not scanned)\n"
+         "1. {2-10}  < Empty >  0\n"},
         {"[faults]\nGetNVMFileSize 18-9 = -8\n",
          {"refresh", "18-9"},
          "ERROR: Error getting section 18-9 size",
