@@ -160,7 +160,7 @@ void TExpertsForm::accept() {
     const auto result = RangesFromEdits({BSME1->text().toStdString(), BSME2->text().toStdString(),
                                          SSME1->text().toStdString(), SSME2->text().toStdString()});
     if (const auto* problem = std::get_if<std::string>(&result)) {
-        ui_.showMessage(*problem, "ERROR");
+        ui_.showMessage(*problem, MessageKind::Error);
         return;
     }
     accepted_ = std::get<RangeSettings>(result);

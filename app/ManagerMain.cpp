@@ -8,6 +8,7 @@
 #include "app/WindowCallWaiter.h"
 #include "appstate/AppState.h"
 #include "appstate/Command.h"
+#include "common/Texts.h"
 #include "grid/IconForm.h"
 #include "modext/PrefForm.h"
 #include "phonelink/PhoneLinkLoader.h"
@@ -21,7 +22,7 @@ int RunManager(const ManagerStart& start) {
     // Bound while Form1 is created, before any other window exists.
     const auto library = PhoneLinkLibrary::load(start.libraryName.c_str());
     if (!library || !library->link().usable()) {
-        ShowOwnerlessMessage("Unable to open GPB.DLL", "ERROR");
+        ShowOwnerlessMessage(kUnableToOpenLibraryText, "ERROR");
         return 1;
     }
 

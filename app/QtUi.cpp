@@ -31,8 +31,10 @@ void QtUi::setStatus(const std::string& text) {
     status_->repaint();
 }
 
-void QtUi::showMessage(const std::string& text, const std::string& caption) {
-    ShowOwnerlessMessage(QString::fromStdString(text), QString::fromStdString(caption));
+void QtUi::showMessage(const std::string& text, MessageKind kind) {
+    const std::string_view caption = MessageCaption(kind);
+    ShowOwnerlessMessage(QString::fromStdString(text),
+                         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void QtUi::showError(const std::string& text) {

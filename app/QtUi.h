@@ -39,7 +39,7 @@ class QtUi : public Ui {
     void attach(const QtUiWindows& windows);
 
     void setStatus(const std::string& text) override;
-    void showMessage(const std::string& text, const std::string& caption) override;
+    void showMessage(const std::string& text, MessageKind kind) override;
     void showError(const std::string& text) override;
     bool confirm(const std::string& text) override;
     std::optional<std::string> chooseFile(FileDialog dialog) override;

@@ -2,6 +2,7 @@
 
 #include "appstate/RecoveryStore.h"
 #include "common/AppError.h"
+#include "common/Texts.h"
 
 #include <exception>
 
@@ -36,7 +37,7 @@ bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
     if (!ctx.state.recoveryNoticeShown) {
         ctx.state.recoveryNoticeShown = true;
         for (const std::string& notice : RecoveryNotices())
-            ctx.ui.showMessage(notice, "Recovery");
+            ctx.ui.showMessage(notice, MessageKind::Recovery);
     }
     // Nothing escapes into the event loop: every error ends the command with
     // its box, after the command's sessions have been closed.
@@ -47,7 +48,7 @@ bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
         if (e.kind() == AppError::Kind::StandardError)
             ctx.ui.showError(e.what());
         else
-            ctx.ui.showMessage(e.what(), e.caption());
+            ctx.ui.showMessage(e.what(), MessageKind::Error);
     } catch (const std::exception& e) {
         ctx.ui.showError(e.what());
     }
@@ -57,7 +58,7 @@ bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
 std::optional<PhoneSession> OpenSessionOrReport(CommandContext& ctx) {
     auto session = PhoneSession::open(ctx.link, ctx.state.portNumber());
     if (!session) {
-        ctx.ui.showMessage("Can't Init GPB Mode", "ERROR");
+        ctx.ui.showMessage(kCantInitText, MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
     }
     return session;

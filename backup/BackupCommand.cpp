@@ -85,7 +85,7 @@ std::optional<BackupSummary> BackupPhone(CommandContext& ctx, const std::string&
     ctx.ui.setStatus("Backed up!");
     ctx.ui.showMessage("Backed up " + SlotCount(static_cast<size_t>(summary.files)) + " (" +
                            std::to_string(summary.bytes) + " bytes) to " + dir + ".",
-                       "");
+                       MessageKind::Information);
     ctx.state.slotMenuEnabled = true;
     return summary;
 }

@@ -17,7 +17,7 @@ namespace {
 constexpr uintmax_t kLargestManifest = 1 << 20;
 
 AppError Error(const std::string& text) {
-    return AppError::message(text, "ERROR");
+    return AppError::message(text);
 }
 
 // Reads a regular file of at most `limit` bytes; nullopt when it is missing,

@@ -47,7 +47,7 @@ void Report(CommandContext& ctx, const std::string& dir, const std::vector<Resto
         ctx.ui.setStatus("Restored!");
         ctx.ui.showMessage("Restored " + SlotCount(static_cast<size_t>(outcome.planned)) + " (" +
                                std::to_string(bytes) + " bytes) from " + dir + ".",
-                           "");
+                           MessageKind::Information);
         return;
     }
     const auto [failure, advice] = UploadFailureLines();
@@ -62,7 +62,7 @@ void Report(CommandContext& ctx, const std::string& dir, const std::vector<Resto
     if (!outcome.failed.empty() && !advice.empty())
         text += "\n" + advice;
     ctx.ui.setStatus("Upload error!");
-    ctx.ui.showMessage(text, "ERROR");
+    ctx.ui.showMessage(text, MessageKind::Error);
 }
 
 } // namespace
@@ -79,8 +79,7 @@ std::vector<RestoreStep> PlanRestore(const std::string& dir,
                                 manifest.absent.end();
             if (!present && !absent)
                 throw AppError::message("The backup in " + dir + " holds no slot " +
-                                            SlotText(slot.section, slot.file),
-                                        "ERROR");
+                                        SlotText(slot.section, slot.file));
         }
     }
     std::vector<RestoreStep> plan;
@@ -97,7 +96,8 @@ std::optional<RestoreOutcome> RestorePhone(CommandContext& ctx, const std::strin
     ctx.ui.setStatus("Checking data...");
     const std::vector<RestoreStep> plan = PlanRestore(dir, only);
     if (plan.empty()) {
-        ctx.ui.showMessage("The backup in " + dir + " holds no slot to write.", "");
+        ctx.ui.showMessage("The backup in " + dir + " holds no slot to write.",
+                           MessageKind::Information);
         ctx.state.slotMenuEnabled = true;
         return std::nullopt;
     }

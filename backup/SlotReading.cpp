@@ -8,7 +8,7 @@
 namespace {
 
 AppError ReadError(SlotAddress slot) {
-    return AppError::message("Error reading section " + SlotText(slot.section, slot.file), "ERROR");
+    return AppError::message("Error reading section " + SlotText(slot.section, slot.file));
 }
 
 } // namespace
@@ -35,8 +35,7 @@ std::optional<std::vector<uint8_t>> ReadWholeSlot(PhoneSession& session, SlotAdd
         return std::nullopt;
     if (*size > kLargestBackupSlot)
         throw AppError::message("Section " + SlotText(slot.section, slot.file) +
-                                    " is bigger than 65536 bytes",
-                                "ERROR");
+                                " is bigger than 65536 bytes");
     return ReadSlotPrefix(session, slot, *size);
 }
 

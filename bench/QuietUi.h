@@ -8,8 +8,8 @@
 class QuietUi : public Ui {
   public:
     void setStatus(const std::string&) override {}
-    void showMessage(const std::string& text, const std::string& caption) override {
-        if (caption == "ERROR")
+    void showMessage(const std::string& text, MessageKind kind) override {
+        if (kind == MessageKind::Error)
             lastError = text;
     }
     void showError(const std::string& text) override { lastError = text; }

@@ -9,6 +9,7 @@
 #include "cli/ConsoleUi.h"
 #include "cli/PrefsOutput.h"
 #include "cli/SlotRowOutput.h"
+#include "common/Texts.h"
 #include "modext/LibraryListMerge.h"
 #include "modext/PrefActions.h"
 #include "modext/Prg3LibraryUpload.h"
@@ -113,7 +114,7 @@ void Convert(CliContext& run) {
     if (!SlotMenuRules(run.state.table[static_cast<size_t>(run.state.currentRow)]).convert) {
         run.ui.showMessage("Slot " + SlotText(slot.section, slot.file) +
                                " holds no UFIF 2.0 program; nothing was converted.",
-                           "ERROR");
+                           MessageKind::Error);
         return;
     }
     RunOnSlot(run, ConvertActionExecute);
@@ -129,7 +130,7 @@ void Gif(CliContext& run) {
     if (!SlotMenuRules(run.state.table[static_cast<size_t>(run.state.currentRow)]).playGif) {
         run.ui.showMessage("Slot " + SlotText(slot.section, slot.file) +
                                " holds no GIF picture; nothing was written.",
-                           "ERROR");
+                           MessageKind::Error);
         return;
     }
     RunOnSlot(run, PlayGIFActionExecute);
@@ -327,7 +328,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     const auto library = PhoneLinkLibrary::load();
     if (!library || !library->link().usable()) {
-        err << "ERROR: Unable to open GPB.DLL" << std::endl;
+        err << "ERROR: " << kUnableToOpenLibraryText << std::endl;
         return kExitNoLibrary;
     }
     ApplyCliSettings(state, options, firmwareIndex);

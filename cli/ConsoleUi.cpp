@@ -1,5 +1,7 @@
 #include "cli/ConsoleUi.h"
 
+#include "common/Texts.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -36,14 +38,15 @@ std::string InitAnswerMeaning(int32_t answer) {
 
 } // namespace
 
-void ConsoleUi::showMessage(const std::string& text, const std::string& caption) {
-    if (caption == "ERROR")
+void ConsoleUi::showMessage(const std::string& text, MessageKind kind) {
+    if (kind == MessageKind::Error)
         failed_ = true;
+    const std::string_view caption = MessageCaption(kind);
     if (caption.empty())
         lineOut() << text << std::endl;
     else
         lineOut() << caption << ": " << text << std::endl;
-    if (text == "Can't Init GPB Mode")
+    if (text == kCantInitText)
         lineOut() << "The phone link library answered " << initAnswer_
                   << InitAnswerMeaning(initAnswer_) << "." << std::endl;
 }

@@ -25,7 +25,7 @@ struct ConsoleAnswers {
 // The Ui of adeduze-cli. Every message goes to `err` as one line ("CAPTION:
 // text", or the text alone under an empty caption); questions are answered
 // from the options, or asked on the terminal. It remembers whether the
-// command failed: an "ERROR" message, a standard error box or a Cancel.
+// command failed: an error message, a standard error box or a Cancel.
 class ConsoleUi : public Ui {
   public:
     ConsoleUi(ConsoleAnswers answers, const FirmwareChoice& firmware, std::ostream& err,
@@ -36,7 +36,7 @@ class ConsoleUi : public Ui {
     void setInitAnswer(int32_t answer) { initAnswer_ = answer; }
 
     void setStatus(const std::string& text) override;
-    void showMessage(const std::string& text, const std::string& caption) override;
+    void showMessage(const std::string& text, MessageKind kind) override;
     void showError(const std::string& text) override;
     bool confirm(const std::string& text) override;
     std::optional<std::string> chooseFile(FileDialog dialog) override;

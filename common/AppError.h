@@ -9,13 +9,11 @@ class AppError : public std::runtime_error {
   public:
     enum class Kind {
         StandardError, // the framework's standard error box: a file or number error
-        Message,       // a message box with a caption, e.g. "ERROR"
+        Message,       // a message box of the kind MessageKind::Error
     };
 
-    static AppError standard(const std::string& text) { return {Kind::StandardError, text, {}}; }
-    static AppError message(const std::string& text, const std::string& caption) {
-        return {Kind::Message, text, caption};
-    }
+    static AppError standard(const std::string& text) { return {Kind::StandardError, text}; }
+    static AppError message(const std::string& text) { return {Kind::Message, text}; }
     static AppError cannotOpenFile(const std::string& path) {
         return standard("Cannot open file " + path);
     }
@@ -24,12 +22,9 @@ class AppError : public std::runtime_error {
     }
 
     Kind kind() const { return kind_; }
-    const std::string& caption() const { return caption_; }
 
   private:
-    AppError(Kind kind, const std::string& text, std::string caption)
-        : std::runtime_error(text), kind_(kind), caption_(std::move(caption)) {}
+    AppError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
 
     Kind kind_;
-    std::string caption_;
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The manager's file dialogs. Each remembers the name chosen in it last time.
@@ -12,6 +13,26 @@ enum class FolderDialog { Backup, Restore };
 
 enum class ConversionAnswer { Yes, No, Cancel };
 
+// What a message box tells. Its caption follows from it, and the command line
+// counts a command as failed when it showed an error. Recovery tells of a
+// slot's old content kept in the recovery folder.
+enum class MessageKind { Information, Success, Error, Recovery };
+
+// The caption of a message box of this kind: none, "OK!", "ERROR" or "Recovery".
+constexpr std::string_view MessageCaption(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Success:
+        return "OK!";
+    case MessageKind::Error:
+        return "ERROR";
+    case MessageKind::Recovery:
+        return "Recovery";
+    case MessageKind::Information:
+        break;
+    }
+    return "";
+}
+
 // Everything a command asks of or tells the person at the keyboard. The
 // window, the command line and the tests each implement it.
 class Ui {
@@ -19,8 +40,8 @@ class Ui {
     virtual ~Ui() = default;
 
     virtual void setStatus(const std::string& text) = 0;
-    // A message box with one OK button; an empty caption is allowed.
-    virtual void showMessage(const std::string& text, const std::string& caption) = 0;
+    // A message box with one OK button, captioned by MessageCaption(kind).
+    virtual void showMessage(const std::string& text, MessageKind kind) = 0;
     // The framework's standard error box (file and number errors).
     virtual void showError(const std::string& text) = 0;
     // The "Confirm" dialog with OK and Cancel; true for OK.

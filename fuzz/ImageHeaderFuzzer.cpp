@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const uint32_t offset = ElfHeaderOffset(image);
-    if (ReadWordLE(image, 28) > 120)
+    if (ReadWordLEZeroPadded(image, 28) > 120)
         FUZZ_CHECK(offset == 0);
 
     for (size_t at : {size_t{0}, size_t{4}, static_cast<size_t>(offset), size})

@@ -7,7 +7,7 @@
 class NullUi : public Ui {
   public:
     void setStatus(const std::string&) override {}
-    void showMessage(const std::string&, const std::string&) override {}
+    void showMessage(const std::string&, MessageKind) override {}
     void showError(const std::string&) override {}
     bool confirm(const std::string&) override { return false; }
     std::optional<std::string> chooseFile(FileDialog) override { return std::nullopt; }

@@ -1,6 +1,7 @@
 #include "modext/LibrarySectionWriter.h"
 
 #include "appstate/InterruptHold.h"
+#include "common/Texts.h"
 #include "phonelink/WrittenSlotCheck.h"
 
 #include <string>
@@ -15,7 +16,7 @@ void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
     session->end();
     CheckUploadedSection(ctx, section, file, image);
     ctx.state.slotMenuEnabled = true;
-    ctx.ui.setStatus("Uploaded!");
+    ctx.ui.setStatus(kUploadedStatusText);
 }
 
 int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file,
@@ -29,10 +30,11 @@ int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file,
         SlotHoldsWritten(*session, section, file, size, written, ctx.state.verifyWrites);
     session->end();
     if (holds) {
-        ctx.ui.showMessage(
-            "Section uploaded sucsessfully! Size: " + std::to_string(size) + " bytes", "OK!");
+        ctx.ui.showMessage("Section uploaded sucsessfully! Size: " + std::to_string(size) +
+                               " bytes",
+                           MessageKind::Success);
         return size;
     }
-    ctx.ui.showMessage(kSectionUploadErrorText, "ERROR");
+    ctx.ui.showMessage(kSectionUploadErrorText, MessageKind::Error);
     return -1;
 }

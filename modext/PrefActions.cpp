@@ -1,6 +1,7 @@
 #include "modext/PrefActions.h"
 
 #include "common/IntegerText.h"
+#include "common/Texts.h"
 #include "modext/LibrarySectionWriter.h"
 #include "modext/PrefRecord.h"
 #include "phonelink/WrittenSlotCheck.h"
@@ -51,9 +52,9 @@ void GetPrefActionExecute(CommandContext& ctx) {
     const int32_t n = session->read(kPrefSection, kPrefFile, buffer);
     const bool shortRead = size >= 0 && n < std::min(size, static_cast<int32_t>(kPrefRecordSize));
     if (n < 0 || shortRead) {
-        ctx.ui.showMessage("Error reading section " + std::to_string(kPrefSection) + "-" +
-                               std::to_string(kPrefFile),
-                           "ERROR");
+        ctx.ui.showMessage(
+            ErrorReadingSectionText(std::to_string(kPrefSection) + "-" + std::to_string(kPrefFile)),
+            MessageKind::Error);
         session->end();
         ctx.state.slotMenuEnabled = true;
         return;
@@ -90,7 +91,7 @@ void GetPrefActionExecute(CommandContext& ctx) {
 void SetPrefActionExecute(CommandContext& ctx) {
     const PrefControls& prefs = ctx.state.prefs;
     ctx.state.slotMenuEnabled = false;
-    ctx.ui.setStatus("Uploading data...");
+    ctx.ui.setStatus(kUploadingDataText);
 
     PrefRecord record;
     record.menuMode = menuModeToWrite(prefs);
@@ -118,10 +119,10 @@ void SetPrefActionExecute(CommandContext& ctx) {
     const bool stored = SlotHoldsWritten(*session, kPrefSection, kPrefFile, size, bytes, true);
     session->end();
     if (stored) {
-        ctx.ui.setStatus("Uploaded!");
+        ctx.ui.setStatus(kUploadedStatusText);
     } else {
-        ctx.ui.showMessage(kSectionUploadErrorText, "ERROR");
-        ctx.ui.setStatus("Upload error!");
+        ctx.ui.showMessage(kSectionUploadErrorText, MessageKind::Error);
+        ctx.ui.setStatus(kUploadErrorStatusText);
     }
     ctx.state.slotMenuEnabled = true;
 }

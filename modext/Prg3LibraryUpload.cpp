@@ -1,5 +1,6 @@
 #include "modext/Prg3LibraryUpload.h"
 
+#include "common/Texts.h"
 #include "modext/LibrarySectionWriter.h"
 #include "modext/Prg3LibraryText.h"
 #include "modext/TextLines.h"
@@ -13,13 +14,13 @@ void UploadPrg3Library(CommandContext& ctx, uint8_t section, uint8_t file) {
     if (!path)
         return;
     ctx.state.slotMenuEnabled = false;
-    ctx.ui.setStatus("Uploading data...");
+    ctx.ui.setStatus(kUploadingDataText);
     const auto text = ReadTextFile(*path, kPrg3TextLimit);
     std::vector<uint32_t> words;
     if (text)
         words = ParsePrg3LibraryText(*text);
     if (!text || words.size() > kPrg3LibraryMaxWords) {
-        ctx.ui.showMessage("Can't uplod - library file too big!", "ERROR");
+        ctx.ui.showMessage(kLibraryTooBigText, MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
         return;
     }

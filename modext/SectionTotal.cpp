@@ -15,5 +15,6 @@ void Button4Click(CommandContext& ctx) {
             total += size;
     }
     session->end();
-    ctx.ui.showMessage("Total Section 18xx size = " + std::to_string(total), "");
+    ctx.ui.showMessage("Total Section 18xx size = " + std::to_string(total),
+                       MessageKind::Information);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appstate/Command.h"
+#include "common/SlotFormat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 inline constexpr uint8_t kServiceSection = 17;
 inline constexpr uint8_t kServiceFile = 19;
 // "U" writes at most this much of the chosen file; the rest is cut silently.
-inline constexpr size_t kServiceUploadLimit = 65536;
+inline constexpr size_t kServiceUploadLimit = kBigSlotLimit;
 
 // "U": chooses a file (Open1), takes its first kServiceUploadLimit bytes less
 // trailing C0 46 pairs, and writes them to 17-19 through WriteLibrarySection.

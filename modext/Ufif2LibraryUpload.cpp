@@ -1,6 +1,7 @@
 #include "modext/Ufif2LibraryUpload.h"
 
 #include "common/IntegerText.h"
+#include "common/Texts.h"
 #include "modext/LibrarySectionWriter.h"
 #include "modext/PrefActions.h"
 #include "transfer/UploadFile.h"
@@ -26,10 +27,10 @@ void UploadUfif2Library(CommandContext& ctx, uint8_t section, uint8_t file) {
     if (!path)
         return;
     ctx.state.slotMenuEnabled = false;
-    ctx.ui.setStatus("Uploading data...");
+    ctx.ui.setStatus(kUploadingDataText);
     const TrimmedUpload upload = ReadTrimmedUpload(*path, kUfif2LibraryLimit);
     if (upload.tooBig) {
-        ctx.ui.showMessage("Can't uplod - library file too big!", "ERROR");
+        ctx.ui.showMessage(kLibraryTooBigText, MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
         return;
     }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "appstate/Command.h"
+#include "common/SlotFormat.h"
 
 #include <cstddef>
 #include <cstdint>
 
 // The most a UFIF2 library may take once trailing no-ops are trimmed.
-inline constexpr size_t kUfif2LibraryLimit = 21504;
+inline constexpr size_t kUfif2LibraryLimit = kProgramBufferSize;
 
 // "UFIF2 library upload": reads the preference record for the library slot,
 // asks to confirm it, then runs UploadUfif2Library. Edits that are no number

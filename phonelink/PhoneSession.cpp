@@ -14,7 +14,7 @@ namespace {
 
 template <typename Fn> const Fn& require(const Fn& fn, const char* name) {
     if (!fn)
-        throw AppError::message(MissingEntryPointText(name), "ERROR");
+        throw AppError::message(MissingEntryPointText(name));
     return fn;
 }
 

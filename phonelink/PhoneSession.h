@@ -10,7 +10,7 @@
 // One phone session: InitGBPMode when opened, EndGBPMode exactly once when
 // ended or destroyed (also when an exception leaves the command), never after
 // a failed open. An entry point the library lacks is never called: using it
-// throws AppError::message naming the function, caption "ERROR".
+// throws an error message (caption "ERROR") naming the function.
 class PhoneSession {
   public:
     // nullopt when InitGBPMode answers anything but 0.

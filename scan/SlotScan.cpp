@@ -1,5 +1,6 @@
 #include "scan/SlotScan.h"
 
+#include "common/Texts.h"
 #include "phonelink/GbpApi.h"
 #include "slots/SlotRecognition.h"
 
@@ -37,7 +38,7 @@ int32_t Scan(CommandContext& ctx, PhoneSession& session, uint8_t section, uint8_
         return 0;
     }
     if (size < 0) {
-        ctx.ui.showMessage("Error getting section " + slot + " size", "ERROR");
+        ctx.ui.showMessage("Error getting section " + slot + " size", MessageKind::Error);
         return size;
     }
     if (!ctx.state.readHeaders) {
@@ -53,7 +54,7 @@ int32_t Scan(CommandContext& ctx, PhoneSession& session, uint8_t section, uint8_
     std::array<uint8_t, kHeaderBytes> header{};
     const int32_t count = session.read(section, file, header);
     if (count < 0) {
-        ctx.ui.showMessage("Error reading section " + slot, "ERROR");
+        ctx.ui.showMessage(ErrorReadingSectionText(slot), MessageKind::Error);
         return count;
     }
     record.Size = size;
@@ -102,7 +103,7 @@ void Button1Click(CommandContext& ctx) {
     ctx.ui.repaintGrid();
     session->end();
     ctx.ui.setStatus("Updated!");
-    ctx.ui.showMessage("Update done!", "");
+    ctx.ui.showMessage("Update done!", MessageKind::Information);
 }
 
 void RefreshActionExecute(CommandContext& ctx, SlotAddress slot) {

@@ -19,7 +19,7 @@ bool SettingsStore::save(const StoredSettings& settings, Ui& ui) {
     unsaved_ = settings;
     if (!failureReported_) {
         failureReported_ = true;
-        ui.showMessage(SettingsWriteFailureText(path_), "ERROR");
+        ui.showMessage(SettingsWriteFailureText(path_), MessageKind::Error);
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "slots/FormatTagLabel.h"
 
+#include "common/SlotFormat.h"
+
 #include <cstdio>
 
 std::string FormatTagLabel(uint32_t tag) {
@@ -15,9 +17,9 @@ std::string FormatTagLabel(uint32_t tag) {
         return "3.6/5";
     case 0x20054206:
         return "5.4.2/6";
-    case 0x30C0DE01:
+    case kPrg3Tag:
         return "PRG 3";
-    case 0x3500:
+    case kPrg35Tag:
         return "PRG 3.5";
     default:
         break;

@@ -1,5 +1,6 @@
 #include "slots/GridGeometry.h"
 
+#include "common/SlotFormat.h"
 #include "slots/FormatTagLabel.h"
 #include "slots/IconCatalogue.h"
 
@@ -14,9 +15,9 @@ constexpr std::array<const char*, 3> kTitles{"#", "Program & Size", "FW"};
 
 // A big slot above this size no longer fits the usual limit: its bar turns
 // red and is measured against the whole section size.
-constexpr int32_t kUsualBigSlotSize = 21504;
-constexpr int32_t kBigSlotLimit = 65536;
-constexpr int32_t kSmallSlotLimit = 2048;
+constexpr int32_t kUsualBigSlotSize = kProgramBufferSize;
+constexpr int32_t kBigSlotScale = kBigSlotLimit;
+constexpr int32_t kSmallSlotScale = kSmallSlotLimit;
 
 // The fill may run past the frame, but only so far that every coordinate
 // stays a plain int for the painter.
@@ -36,8 +37,8 @@ SizeBar sizeBar(GridRect cell, const SlotRecord& entry, bool smallSlot) {
     bar.inner = {bar.outer.left + 1, bar.outer.top + 1, bar.outer.right - 1, bar.outer.bottom - 1};
     const bool oversize = entry.Size > kUsualBigSlotSize;
     bar.colour = oversize ? BarColour::Red : BarColour::Blue;
-    const int32_t scale = smallSlot  ? kSmallSlotLimit
-                          : oversize ? kBigSlotLimit
+    const int32_t scale = smallSlot  ? kSmallSlotScale
+                          : oversize ? kBigSlotScale
                                      : kUsualBigSlotSize;
     const double innerWidth = bar.inner.right - bar.inner.left;
     const double width =

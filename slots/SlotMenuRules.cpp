@@ -1,8 +1,6 @@
 #include "slots/SlotMenuRules.h"
 
-namespace {
-constexpr uint32_t kConvertibleTag = 0x20000000;
-}
+#include "common/SlotFormat.h"
 
 SlotMenuEntries SlotMenuRules(const SlotRecord& entry) {
     SlotMenuEntries menu;
@@ -12,7 +10,7 @@ SlotMenuEntries SlotMenuRules(const SlotRecord& entry) {
         break;
     case SlotKind::Program:
         menu.clear = menu.download = true;
-        menu.convert = entry.FormatTag == kConvertibleTag;
+        menu.convert = entry.FormatTag == kUfif20Tag;
         break;
     case SlotKind::Gif:
         menu.clear = menu.download = menu.playGif = true;

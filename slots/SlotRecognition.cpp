@@ -1,6 +1,7 @@
 #include "slots/SlotRecognition.h"
 
 #include "common/ByteOrder.h"
+#include "common/SlotFormat.h"
 #include "slots/IconCatalogue.h"
 #include "slots/SlotFormats.h"
 #include "slots/TextCodec.h"
@@ -8,11 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr uint32_t kLzoMagic = 0x004F5A4C;
-constexpr uint32_t kElfMagic = 0x464C457F;
-constexpr uint32_t kPrg3Tag = 0x30C0DE01;
-constexpr uint32_t kPrg35Tag = 0x3500;
 
 constexpr size_t kRingerTitleOffset = 4;
 constexpr size_t kRingerTitleMaxUnits = 62;
@@ -61,7 +57,7 @@ std::string RingerTitle(std::span<const uint8_t> bytes) {
 
 void RecogniseSlotHeader(SlotRecord& record, std::span<const uint8_t> header, size_t count) {
     const auto bytes = header.first(std::min(count, header.size()));
-    auto word = [&](size_t offset) { return ReadWordLE(bytes, offset); };
+    auto word = [&](size_t offset) { return ReadWordLEZeroPadded(bytes, offset); };
     auto byte = [&](size_t offset) { return offset < bytes.size() ? bytes[offset] : uint8_t{0}; };
     const uint32_t word0 = word(0);
 

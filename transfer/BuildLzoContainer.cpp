@@ -1,6 +1,7 @@
 #include "transfer/BuildLzoContainer.h"
 
 #include "common/ByteOrder.h"
+#include "common/SlotFormat.h"
 #include "slots/SlotFormats.h"
 
 #include <lzo/lzo1x.h>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kElfMagic = 0x464C457F;
 constexpr uint32_t kDefaultIcon = 0xE852;
 constexpr size_t kUfifHeaderSize = 20;
 constexpr size_t kNameSize = 16;
@@ -38,11 +38,13 @@ ContainerHeader ReadHeader(std::span<const uint8_t> image) {
         }
     }
     ContainerHeader header;
-    header.formatTag = ReadWordLE(image, at);
+    // A tag cut short by the image's end counts its missing bytes as zero,
+    // as the slot's recognition reads it.
+    header.formatTag = ReadWordLEZeroPadded(image, at);
     for (size_t i = 0; i < kNameSize; ++i)
         header.programName[i] = Within(image, at + 4 + i, 1) ? image[at + 4 + i] : 0;
-    if (elf && Within(image, at + kUfifHeaderSize, 4))
-        header.iconCode = ReadWordLE(image, at + kUfifHeaderSize);
+    if (const auto icon = elf ? ReadWordLE(image, at + kUfifHeaderSize) : std::nullopt)
+        header.iconCode = *icon;
     return header;
 }
 

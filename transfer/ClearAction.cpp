@@ -16,7 +16,7 @@ void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
             session->end();
             ctx.ui.repaintGrid();
             ctx.ui.showMessage("Error erasing section " + SlotText(slot.section, slot.file),
-                               "ERROR");
+                               MessageKind::Error);
             ctx.ui.setStatus("Erasing section...");
             return;
         }

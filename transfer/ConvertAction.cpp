@@ -3,6 +3,7 @@
 #include "appstate/InterruptHold.h"
 #include "appstate/RecoveryStore.h"
 #include "common/LocalFile.h"
+#include "common/Texts.h"
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
 #include "transfer/SlotTransfer.h"
@@ -29,12 +30,13 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
     std::optional<size_t> slotSize;
     auto wholeProgramRead = [&](PhoneSession&, size_t count, int32_t size) {
         if (size < 0 && count >= kShortReadCapacity) {
-            ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file),
-                               "ERROR");
+            ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
+                               MessageKind::Error);
             return false;
         }
         if (size > static_cast<int32_t>(kShortReadCapacity)) {
-            ctx.ui.showMessage("Can't convert - program is bigger than 21504 bytes!", "ERROR");
+            ctx.ui.showMessage("Can't convert - program is bigger than 21504 bytes!",
+                               MessageKind::Error);
             return false;
         }
         if (size >= 0)
@@ -66,9 +68,9 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
     const InterruptHold hold;
     ClearActionExecute(ctx, slot);
 
-    ctx.ui.setStatus("Uploading data...");
+    ctx.ui.setStatus(kUploadingDataText);
     // The slot is empty now: when the program cannot be written back, the
     // person must learn where the converted copy is.
     if (WriteAndVerify(ctx, slot, buffer, kConvertUploadFailedText) == WriteOutcome::NoSession)
-        ctx.ui.showMessage(kConvertedCopyText, "ERROR");
+        ctx.ui.showMessage(kConvertedCopyText, MessageKind::Error);
 }

@@ -21,10 +21,6 @@ constexpr std::array<uint32_t, 6> kMovedWords = {0x36A97C, 0x36AA84, 0x36AC74,
 
 constexpr size_t kBodyStart = 20;
 
-bool WordFits(std::span<const uint8_t> image, size_t offset) {
-    return offset <= image.size() && image.size() - offset >= 4;
-}
-
 bool IsUfifAddress(uint32_t v) {
     return v > kReferenceBase && v < kRangeTop;
 }
@@ -38,10 +34,12 @@ uint32_t Move(uint32_t v, uint32_t base) {
 std::vector<std::string> MoveUfifAddresses(std::span<uint8_t> image, FirmwareTarget target) {
     std::vector<std::string> lines;
     size_t k = kBodyStart;
-    while (WordFits(image, k)) {
-        const uint32_t w = ReadWordLE(image, k);
-        if (w == kStubA && WordFits(image, k + 8)) {
-            uint32_t v = ReadWordLE(image, k + 8);
+    while (const std::optional<uint32_t> word = ReadWordLE(image, k)) {
+        const uint32_t w = *word;
+        const auto stubAOperand = w == kStubA ? ReadWordLE(image, k + 8) : std::nullopt;
+        const auto stubBOperand = w == kStubB ? ReadWordLE(image, k + 24) : std::nullopt;
+        if (stubAOperand) {
+            uint32_t v = *stubAOperand;
             if (IsUfifAddress(v)) {
                 if (v == kStubAFaulty)
                     v = kStubAFixed;
@@ -49,8 +47,8 @@ std::vector<std::string> MoveUfifAddresses(std::span<uint8_t> image, FirmwareTar
                 k += 12;
                 continue;
             }
-        } else if (w == kStubB && WordFits(image, k + 24)) {
-            const uint32_t v = ReadWordLE(image, k + 24);
+        } else if (stubBOperand) {
+            const uint32_t v = *stubBOperand;
             if (IsUfifAddress(v)) {
                 WriteWordLE(image, k + 24, Move(v, target.base));
                 k += 32;

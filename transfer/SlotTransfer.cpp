@@ -2,16 +2,13 @@
 
 #include "appstate/InterruptHold.h"
 #include "appstate/RecoveryStore.h"
+#include "common/Texts.h"
 #include "phonelink/WrittenSlotCheck.h"
 #include "scan/SlotScan.h"
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
 
 #include <algorithm>
-
-namespace {
-constexpr size_t kSmallSlotLimit = 2048;
-} // namespace
 
 size_t SlotLimit(SlotAddress slot) {
     return slot.section == kSmallSection ? kSmallSlotLimit : kBigSlotLimit;
@@ -27,8 +24,8 @@ ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
         return std::nullopt;
     auto endWith = [&](bool reportReadError) -> std::optional<std::vector<uint8_t>> {
         if (reportReadError)
-            ctx.ui.showMessage("Error reading section " + SlotText(slot.section, slot.file),
-                               "ERROR");
+            ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
+                               MessageKind::Error);
         session->end();
         ctx.state.slotMenuEnabled = true;
         return std::nullopt;
@@ -69,11 +66,11 @@ WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<con
     if (verified) {
         // The slot holds its new content: an old one kept for it is done with.
         DropRecoveryCopy(slot);
-        ctx.ui.showMessage(kUploadedText, "OK!");
-        ctx.ui.setStatus("Uploaded!");
+        ctx.ui.showMessage(kUploadedText, MessageKind::Success);
+        ctx.ui.setStatus(kUploadedStatusText);
     } else {
-        ctx.ui.showMessage(failureText, "ERROR");
-        ctx.ui.setStatus("Upload error!");
+        ctx.ui.showMessage(failureText, MessageKind::Error);
+        ctx.ui.setStatus(kUploadErrorStatusText);
     }
     ctx.state.slotMenuEnabled = true;
     return verified ? WriteOutcome::Verified : WriteOutcome::Mismatch;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appstate/Command.h"
+#include "common/SlotFormat.h"
 #include "slots/SlotTable.h"
 
 #include <cstddef>
@@ -16,10 +17,8 @@
 // The most a slot takes: 2048 bytes in the small section, 65536 in the big one.
 size_t SlotLimit(SlotAddress slot);
 
-// The read buffer of a download, and the most an upload ever writes.
-constexpr size_t kBigSlotLimit = 65536;
 // The read buffer of the GIF preview and of the conversion.
-constexpr size_t kShortReadCapacity = 21504;
+constexpr size_t kShortReadCapacity = kProgramBufferSize;
 
 inline const char* const kTooBigText = "Can't uplod - file too big!";
 inline const char* const kUploadedText = "Section uploaded sucsessfully!";

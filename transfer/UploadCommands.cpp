@@ -1,5 +1,6 @@
 #include "transfer/TransferCommands.h"
 
+#include "common/Texts.h"
 #include "transfer/BuildLzoContainer.h"
 #include "transfer/SlotTransfer.h"
 #include "transfer/UploadFile.h"
@@ -10,7 +11,7 @@
 namespace {
 
 void EndWithMessage(CommandContext& ctx, const std::string& text) {
-    ctx.ui.showMessage(text, "ERROR");
+    ctx.ui.showMessage(text, MessageKind::Error);
     ctx.state.slotMenuEnabled = true;
 }
 
@@ -22,7 +23,7 @@ std::optional<std::vector<uint8_t>> PrepareUpload(CommandContext& ctx) {
     if (!path)
         return std::nullopt;
     ctx.state.slotMenuEnabled = false;
-    ctx.ui.setStatus("Uploading data...");
+    ctx.ui.setStatus(kUploadingDataText);
 
     TrimmedUpload upload = ReadTrimmedUpload(*path, kBigSlotLimit);
     if (upload.tooBig) {

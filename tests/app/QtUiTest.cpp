@@ -15,17 +15,19 @@ namespace {
 TEST(QtUi, MessageBoxesHaveNoOwnerAndTheRightLook) {
     QtUi ui;
     BoxWatcher watcher;
-    ui.showMessage("Update done!", "");
-    ui.showMessage("Can't Init GPB Mode", "ERROR");
+    ui.showMessage("Update done!", MessageKind::Information);
+    ui.showMessage("Uploaded sucsessfully!", MessageKind::Success);
+    ui.showMessage("Can't Init GPB Mode", MessageKind::Error);
     ui.showError("Cannot open file x.bin");
     // The empty caption is a blank: the window system would show the program's name.
-    EXPECT_EQ(watcher.boxes,
-              (std::vector<std::string>{" :Update done!", "ERROR:Can't Init GPB Mode",
-                                        "Adeduze:Cannot open file x.bin"}));
+    EXPECT_EQ(watcher.boxes, (std::vector<std::string>{
+                                 " :Update done!", "OK!:Uploaded sucsessfully!",
+                                 "ERROR:Can't Init GPB Mode", "Adeduze:Cannot open file x.bin"}));
     // Not modal: the main window stays usable while one is open.
-    EXPECT_EQ(watcher.modality, std::vector<Qt::WindowModality>(3, Qt::NonModal));
-    EXPECT_EQ(watcher.icons, (std::vector<QMessageBox::Icon>{
-                                 QMessageBox::NoIcon, QMessageBox::NoIcon, QMessageBox::Critical}));
+    EXPECT_EQ(watcher.modality, std::vector<Qt::WindowModality>(4, Qt::NonModal));
+    EXPECT_EQ(watcher.icons,
+              (std::vector<QMessageBox::Icon>{QMessageBox::NoIcon, QMessageBox::NoIcon,
+                                              QMessageBox::NoIcon, QMessageBox::Critical}));
 }
 
 TEST(QtUi, ConfirmIsOkOrCancel) {

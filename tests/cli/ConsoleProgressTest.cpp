@@ -14,10 +14,10 @@ std::string Shown(bool progress) {
     ConsoleUi ui(answers, firmware, err, in);
     ui.showProgress(1, 26);
     ui.showProgress(2, 26);
-    ui.showMessage("Error reading section 18-10", "ERROR");
+    ui.showMessage("Error reading section 18-10", MessageKind::Error);
     ui.showWaiting(3);
     ui.endProgress();
-    ui.showMessage("Update done!", "");
+    ui.showMessage("Update done!", MessageKind::Information);
     return err.str();
 }
 

@@ -98,7 +98,7 @@ TEST(RunCommand, AnyExceptionEndsTheCommandInTheErrorBox) {
     const Case cases[] = {
         {"out of memory", [] { throw std::bad_alloc(); }, {"error:std::bad_alloc"}},
         {"a library's error", [] { throw std::runtime_error("disk gone"); }, {"error:disk gone"}},
-        {"an AppError", [] { throw AppError::message("Stop", "ERROR"); }, {"message:ERROR:Stop"}},
+        {"an AppError", [] { throw AppError::message("Stop"); }, {"message:ERROR:Stop"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

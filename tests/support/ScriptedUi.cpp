@@ -26,8 +26,8 @@ void ScriptedUi::setStatus(const std::string& text) {
     events.push_back("status:" + text);
 }
 
-void ScriptedUi::showMessage(const std::string& text, const std::string& caption) {
-    events.push_back("message:" + caption + ":" + text);
+void ScriptedUi::showMessage(const std::string& text, MessageKind kind) {
+    events.push_back("message:" + std::string(MessageCaption(kind)) + ":" + text);
 }
 
 void ScriptedUi::showError(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "transfer/BuildLzoContainer.h"
 
+#include "common/SlotFormat.h"
 #include "tests/transfer/ImageBuilder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr uint32_t kDefaultIcon = 0xE852;
-constexpr uint32_t kAppendixMagic = 0x535A417F;
 
 struct Container {
     std::string magic;
@@ -25,9 +25,9 @@ Container Parse(const Bytes& c) {
     EXPECT_GE(c.size(), kLzoHeaderSize);
     return {std::string(c.begin(), c.begin() + 4),
             Bytes(c.begin() + 4, c.begin() + 20),
-            ReadWordLE(c, 20),
-            ReadWordLE(c, 24),
-            ReadWordLE(c, 28),
+            ReadWordLE(c, 20).value(),
+            ReadWordLE(c, 24).value(),
+            ReadWordLE(c, 28).value(),
             Bytes(c.begin() + kLzoHeaderSize, c.end())};
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Texts that more than one command shows, kept once so they cannot drift apart.
+
+inline constexpr const char* kUploadingDataText = "Uploading data...";
+inline constexpr const char* kUploadedStatusText = "Uploaded!";
+inline constexpr const char* kUploadErrorStatusText = "Upload error!";
+inline constexpr const char* kCantInitText = "Can't Init GPB Mode";
+inline constexpr const char* kLibraryTooBigText = "Can't uplod - library file too big!";
+inline constexpr const char* kUnableToOpenLibraryText = "Unable to open GPB.DLL";
+
+// "Error reading section S-F", for the slot written as "S-F".
+inline std::string ErrorReadingSectionText(const std::string& slot) {
+    return "Error reading section " + slot;
+}
