@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "app/BevelPanel.h"
+#include "common/Version.h"
 #include "forms/FormFont.h"
 #include "forms/FormPlacement.h"
 
@@ -20,7 +21,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     Panel1->setObjectName("Panel1");
     Panel1->setGeometry(8, 8, 281, 161);
 
-    ProductName = new QLabel("REZ3 Adeduze 1.8", Panel1);
+    ProductName = new QLabel(kProductTitle, Panel1);
     ProductName->setObjectName("ProductName");
     ProductName->move(8, 16);
     ProductName->adjustSize();

@@ -6,6 +6,7 @@
 #include "app/MessageBoxes.h"
 #include "appstate/Command.h"
 #include "backup/BackupCommands.h"
+#include "common/Version.h"
 #include "forms/FormFont.h"
 #include "grid/IconForm.h"
 #include "grid/SlotGridView.h"
@@ -55,7 +56,7 @@ QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
 TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), ctx_(ctx), settings_(settings) {
     setObjectName("Form1");
-    setWindowTitle("REZ3 Adeduze 1.8");
+    setWindowTitle(kProductTitle);
     setFont(FormFont());
 
     auto* client = new QWidget(this);

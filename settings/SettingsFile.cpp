@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -144,6 +145,11 @@ std::string SettingsFileText(const StoredSettings& s) {
 
 bool WriteSettingsFile(const std::string& path, const StoredSettings& settings) {
     const std::string text = SettingsFileText(settings);
+    // The file under ~/.config may be the first of its folder.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        std::filesystem::create_directories(folder, error);
     try {
         WriteFileWhole(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     } catch (const AppError&) {

@@ -3,6 +3,7 @@
 #include "app/ExpertsForm.h"
 #include "appstate/AppState.h"
 #include "appstate/Command.h"
+#include "common/Version.h"
 #include "modext/PrefForm.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
@@ -30,7 +31,7 @@ TEST(AboutBox, ShowsTheProductAndClosesWithOkOrEnter) {
     ASSERT_EQ(labels.size(), 2);
     auto* product = box.findChild<QLabel*>("ProductName");
     auto* version = box.findChild<QLabel*>("Version");
-    EXPECT_EQ(product->text(), "REZ3 Adeduze 1.8");
+    EXPECT_EQ(product->text(), kProductTitle);
     EXPECT_EQ(product->pos(), QPoint(8, 16));
     EXPECT_EQ(version->text(), "Simple application for view and modify NVM sections used by "
                                "poplular RUZ-series firmware MOD for Sony Jxx phones.");

@@ -1,5 +1,6 @@
 #include "tests/app/ManagerFixture.h"
 
+#include "common/Version.h"
 #include "grid/SlotGridView.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ class MainWindowTest : public ::testing::Test, public ManagerFixture {
 
 TEST_F(MainWindowTest, ControlsAsDesigned) {
     EXPECT_EQ(form1.objectName(), "Form1");
-    EXPECT_EQ(form1.windowTitle(), "REZ3 Adeduze 1.8");
+    EXPECT_EQ(form1.windowTitle(), kProductTitle);
     EXPECT_EQ(form1.font().family(), "MS Sans Serif");
     EXPECT_EQ(form1.font().pointSize(), 8);
     const struct {

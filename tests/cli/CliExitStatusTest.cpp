@@ -1,6 +1,8 @@
 // How adeduze-cli ends: usage errors, a missing phone link library, the
 // settings it reads, and the failures the virtual phone can be told to make.
 #include "CliProcess.h"
+#include "common/Version.h"
+#include "settings/InstallLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +162,7 @@ TEST(CliUsage, HelpIsAManualListingEveryCommand) {
             << command;
     }
 
-    EXPECT_EQ(box.run({"--version"}).out, "adeduze-cli 1.8\n");
+    EXPECT_EQ(box.run({"--version"}).out, std::string("adeduze-cli ") + kVersion + "\n");
     EXPECT_EQ(box.run({"upload", "--help"}).status, 0);
 }
 
@@ -197,6 +199,28 @@ TEST(CliSettings, TheSettingsBesideTheProgramAreReadAndKept) {
     EXPECT_EQ(r.out, "");
 
     EXPECT_EQ(ReadBytes(bin / "adeduze.INI"), Bytes(ini.begin(), ini.end()));
+}
+
+// Installed, adeduze-cli reads the settings in the configuration folder, as
+// the window does, and never those beside it.
+TEST(CliSettings, AnInstalledProgramReadsTheConfigurationFolder) {
+    CliSandbox box;
+    const fs::path bin = box.root() / "usr" / "bin";
+    const fs::path libraries = bin / kPrivateLibraryFolderFromPrograms;
+    fs::create_directories(libraries);
+    fs::copy_file(CliProgram(), bin / "adeduze-cli");
+    fs::copy_file(CliProgram().parent_path() / "libgbp.so", libraries / "libgbp.so");
+    WriteText(bin / "adeduze.INI", "[Manager]\nBigSlots=2\nSmallSlots=0\n");
+    WriteText(box.root() / "config" / "adeduze" / "adeduze.INI",
+              "[Manager]\nFirstBig=20\nBigSlots=1\nSmallSlots=0\n");
+    WriteBytes(box.nvm() / "18-20", Bytes(9, 0x55));
+
+    const auto r = box.run({"list"},
+                           {{"LD_LIBRARY_PATH", libraries.string()},
+                            {"XDG_CONFIG_HOME", (box.root() / "config").string()}},
+                           bin / "adeduze-cli", false);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1. {18-20}  < Data >  9\n");
 }
 
 TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
