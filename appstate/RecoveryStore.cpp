@@ -1,6 +1,6 @@
 #include "appstate/RecoveryStore.h"
 
-#include "common/LocalFile.h"
+#include "platform/AtomicSave.h"
 
 #include <chrono>
 #include <cstdlib>

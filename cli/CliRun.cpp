@@ -9,11 +9,10 @@
 #include "cli/ConsoleUi.h"
 #include "common/Texts.h"
 #include "phonelink/PhoneLinkLoader.h"
+#include "platform/ProgramStart.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
-
-#include <QCoreApplication>
 
 #include <cerrno>
 #include <chrono>
@@ -50,9 +49,7 @@ ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandSpec& comma
 void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIndex) {
     const std::string path = !options.settingsPath.empty()
                                  ? options.settingsPath
-                                 : SettingsPathForProgram((QCoreApplication::applicationDirPath() +
-                                                           QStringLiteral("/adeduze.INI"))
-                                                              .toStdString());
+                                 : SettingsPathForProgram(ExecutableFolder() + "/adeduze.INI");
     ApplySettings(state, ReadSettingsFile(path));
     if (options.port != 0)
         state.portIndex = options.port - 1;

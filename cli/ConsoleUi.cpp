@@ -1,12 +1,11 @@
 #include "cli/ConsoleUi.h"
 
 #include "common/Texts.h"
-
-#include <QFileInfo>
-#include <QProcess>
-#include <QString>
+#include "platform/DesktopViewer.h"
+#include "platform/Utf8Path.h"
 
 #include <cctype>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -133,14 +132,9 @@ void ConsoleUi::showReport(const std::vector<std::string>& lines) {
 void ConsoleUi::openWithViewer(const std::string& path) {
     if (!answers_.openViewer)
         return;
-    // The desktop's viewer runs on its own; its chatter (no display, no
-    // handler for the type) must not mix with the command's output.
-    QProcess viewer;
-    viewer.setProgram(QStringLiteral("xdg-open"));
-    viewer.setArguments({QFileInfo(QString::fromStdString(path)).absoluteFilePath()});
-    viewer.setStandardOutputFile(QProcess::nullDevice());
-    viewer.setStandardErrorFile(QProcess::nullDevice());
-    viewer.startDetached();
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(PathFromUtf8(path), ec);
+    OpenWithDesktopViewer(ec ? path : Utf8FromPath(absolute));
 }
 
 void ConsoleUi::repaintGrid() {}

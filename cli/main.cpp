@@ -1,14 +1,15 @@
 #include "cli/CliRun.h"
 #include "cli/HeldSignals.h"
-
-#include <QCoreApplication>
+#include "platform/ProgramStart.h"
 
 #include <iostream>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     InstallHeldSignals();
-    return RunCli(argc, argv, std::cout, std::cerr, std::cin, isatty(STDIN_FILENO) == 1,
-                  isatty(STDERR_FILENO) == 1);
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const auto& argument : arguments)
+        pointers.push_back(argument.c_str());
+    return RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr,
+                  std::cin, StandardInputIsTerminal(), StandardErrorIsTerminal());
 }

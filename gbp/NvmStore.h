@@ -46,6 +46,12 @@ class NvmStore {
     std::filesystem::path nvm_;
 };
 
+// Replaces target (in folder) with bytes, or changes nothing: a temporary
+// file in the folder, flushed to disk, then moved over the target. The one
+// file-system step of a write that differs between POSIX and Windows.
+bool ReplaceFileWhole(const std::filesystem::path& folder, const std::filesystem::path& target,
+                      std::span<const uint8_t> bytes);
+
 // The slot a file name of the nvm folder stands for, when it is one.
 bool ParseSlotFileName(const std::string& name, uint8_t& section, uint8_t& file);
 

@@ -4,15 +4,12 @@
 #include "gbp/NvmStore.h"
 #include "gbp/PhoneCodes.h"
 #include "gbp/PhoneRoot.h"
+#include "gbp/SessionLock.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <span>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 namespace gbp {
@@ -20,7 +17,7 @@ namespace gbp {
 namespace {
 
 void report(const std::filesystem::path& file, const std::string& text) {
-    std::fprintf(stderr, "libgbp: %s: %s\n", file.c_str(), text.c_str());
+    std::fprintf(stderr, "libgbp: %s: %s\n", file.string().c_str(), text.c_str());
 }
 
 constexpr size_t kMaxConfigBytes = 64 * 1024;
@@ -95,18 +92,13 @@ int32_t VirtualPhone::init(int32_t port) {
     if (session_)
         return kBusy;
 
-    const int fd = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return kIoError;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return error == EWOULDBLOCK ? kBusy : kIoError;
-    }
+    std::unique_ptr<SessionLock> sessionLock;
+    if (const int32_t taken = SessionLock::take(folder, sessionLock); taken != 0)
+        return taken;
     // Holding the lock, no writer of any process is at work: what a killed
     // one left behind can go.
     NvmStore(folder).removeLeftoverTemporaries();
-    session_ = Session{folder, fd, std::move(*config), &history};
+    session_ = Session{folder, std::move(sessionLock), std::move(*config), &history};
     return 0;
 }
 
@@ -117,9 +109,7 @@ int32_t VirtualPhone::end() {
     const auto fault =
         countAndFault(*session_->history, session_->config, PhoneCall::EndGBPMode, -1, -1);
     PaceCall(session_->config.baud, 0);
-    // Closing the descriptor releases the lock.
-    ::close(session_->lockFd);
-    session_.reset();
+    session_.reset(); // releases the lock
     return fault ? fault->answer : 0;
 }
 

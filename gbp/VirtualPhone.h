@@ -1,10 +1,12 @@
 #pragma once
 
 #include "gbp/PhoneConfig.h"
+#include "gbp/SessionLock.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,7 +34,7 @@ class VirtualPhone {
     };
     struct Session {
         std::filesystem::path folder;
-        int lockFd = -1;
+        std::unique_ptr<SessionLock> lock;
         PhoneConfig config;
         History* history = nullptr;
     };

@@ -1,8 +1,8 @@
 #include "modext/LibraryListMerge.h"
 
 #include "common/AppError.h"
-#include "common/LocalFile.h"
 #include "modext/TextLines.h"
+#include "platform/AtomicSave.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,46 +1,37 @@
 #include "phonelink/PhoneLinkLoader.h"
 
-#include "phonelink/GbpApi.h"
+#include "platform/ForeignCall.h"
+#include "platform/SharedLibrary.h"
 
-#include <dlfcn.h>
-
-namespace {
-
-template <typename Fn> Fn resolve(void* handle, const char* name) {
-    return reinterpret_cast<Fn>(dlsym(handle, name));
-}
-
-} // namespace
-
-// dlopen is called from here, code linked into the executable, so that the
-// executable's RUNPATH takes part in the search.
-std::unique_ptr<PhoneLinkLibrary> PhoneLinkLibrary::load(const char* name) {
-    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
+std::unique_ptr<PhoneLinkLibrary> PhoneLinkLibrary::load(const std::string& name) {
+    auto library = SharedLibrary::load(name);
+    if (!library)
         return nullptr;
-    return std::unique_ptr<PhoneLinkLibrary>(new PhoneLinkLibrary(handle));
+    return std::unique_ptr<PhoneLinkLibrary>(new PhoneLinkLibrary(std::move(library)));
 }
 
-PhoneLinkLibrary::PhoneLinkLibrary(void* handle) : handle_(handle) {
-    if (auto f = resolve<InitGBPModeFn>(handle, "InitGBPMode"))
-        link_.InitGBPMode = f;
-    if (auto f = resolve<EndGBPModeFn>(handle, "EndGBPMode"))
-        link_.EndGBPMode = f;
-    if (auto f = resolve<ReadNVMFileFn>(handle, "ReadNVMFile"))
+// The library may use either calling convention of its platform (only names,
+// arguments and results are fixed), so every call goes through CallForeign.
+PhoneLinkLibrary::PhoneLinkLibrary(std::unique_ptr<SharedLibrary> library)
+    : library_(std::move(library)) {
+    if (void* f = library_->symbol("InitGBPMode"))
+        link_.InitGBPMode = [f](int32_t port) { return CallForeign(f, port); };
+    if (void* f = library_->symbol("EndGBPMode"))
+        link_.EndGBPMode = [f] { return CallForeign(f); };
+    if (void* f = library_->symbol("ReadNVMFile"))
         link_.ReadNVMFile = [f](uint8_t s, uint8_t n, uint8_t* buffer, int32_t capacity) {
-            return f(s, n, buffer, capacity);
+            return CallForeign(f, s, n, static_cast<void*>(buffer), capacity);
         };
-    if (auto f = resolve<WriteNVMFileFn>(handle, "WriteNVMFile"))
+    if (void* f = library_->symbol("WriteNVMFile"))
         link_.WriteNVMFile = [f](uint8_t s, uint8_t n, const uint8_t* buffer, int32_t length) {
-            return f(s, n, buffer, length);
+            return CallForeign(f, s, n, static_cast<const void*>(buffer), length);
         };
-    if (auto f = resolve<ClearNVMFileFn>(handle, "ClearNVMFile"))
-        link_.ClearNVMFile = f;
-    if (auto f = resolve<GetNVMFileSizeFn>(handle, "GetNVMFileSize"))
-        link_.GetNVMFileSize = f;
+    if (void* f = library_->symbol("ClearNVMFile"))
+        link_.ClearNVMFile = [f](uint8_t s, uint8_t n) { return CallForeign(f, s, n); };
+    if (void* f = library_->symbol("GetNVMFileSize"))
+        link_.GetNVMFileSize = [f](uint8_t s, uint8_t n) { return CallForeign(f, s, n); };
 }
 
 PhoneLinkLibrary::~PhoneLinkLibrary() {
     link_ = PhoneLink{};
-    dlclose(handle_);
 }

@@ -2,10 +2,9 @@
 
 #include "common/AppError.h"
 #include "common/IntegerText.h"
-#include "common/LocalFile.h"
+#include "platform/AtomicSave.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/InputFile.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +15,7 @@
 namespace {
 
 // A settings file is a few hundred bytes; anything past this is not ours to read.
-constexpr qint64 kMaxSettingsFileSize = 64 * 1024;
+constexpr size_t kMaxSettingsFileSize = 64 * 1024;
 
 std::string_view trimmed(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -120,15 +119,15 @@ StoredSettings ParseSettingsText(std::string_view text) {
 }
 
 StoredSettings ReadSettingsFile(const std::string& path) {
-    const QString name = QString::fromStdString(path);
-    if (!QFileInfo(name).isFile())
+    auto file = InputFile::open(path);
+    if (!file)
         return {};
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
+    std::string bytes(kMaxSettingsFileSize, '\0');
+    const auto got = file->read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+    if (!got)
         return {};
-    const QByteArray bytes = file.read(kMaxSettingsFileSize);
-    return ParseSettingsText(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    bytes.resize(*got);
+    return ParseSettingsText(bytes);
 }
 
 std::string SettingsFileText(const StoredSettings& s) {

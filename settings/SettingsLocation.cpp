@@ -1,12 +1,11 @@
 #include "settings/SettingsLocation.h"
 
+#include "platform/FolderAccess.h"
 #include "settings/InstallLayout.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,7 +40,7 @@ std::string SettingsPathForProgram(const std::string& besidePath) {
     const fs::path folder = fs::absolute(fs::path(besidePath), error).parent_path();
     SettingsPlaces places;
     places.besidePath = besidePath;
-    places.besideUsable = access(folder.c_str(), W_OK) == 0 && !IsInstalled(folder);
+    places.besideUsable = FolderIsWritable(folder.string()) && !IsInstalled(folder);
     places.xdgConfigHome = Environment("XDG_CONFIG_HOME");
     places.home = Environment("HOME");
     return ChooseSettingsPath(places);

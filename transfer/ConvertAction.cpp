@@ -2,8 +2,8 @@
 
 #include "appstate/InterruptHold.h"
 #include "appstate/RecoveryStore.h"
-#include "common/LocalFile.h"
 #include "common/Texts.h"
+#include "platform/AtomicSave.h"
 #include "slots/SlotFormats.h"
 #include "transfer/ConvertUfif20.h"
 #include "transfer/SlotTransfer.h"

@@ -1,6 +1,6 @@
 #include "transfer/TransferCommands.h"
 
-#include "common/LocalFile.h"
+#include "platform/AtomicSave.h"
 #include "transfer/SlotTransfer.h"
 
 void DownloadActionExecute(CommandContext& ctx, SlotAddress slot) {

@@ -1,6 +1,7 @@
 #include "transfer/TransferCommands.h"
 
-#include "common/LocalFile.h"
+#include "platform/AtomicSave.h"
+#include "platform/Utf8Path.h"
 #include "transfer/SlotTransfer.h"
 
 #include <filesystem>
@@ -15,5 +16,5 @@ void PlayGIFActionExecute(CommandContext& ctx, SlotAddress slot) {
     const std::string name = "temp.gif";
     WriteFileWhole(name, *bytes);
     // The viewer runs on its own; the desktop needs an absolute path.
-    ctx.ui.openWithViewer(std::filesystem::absolute(name).string());
+    ctx.ui.openWithViewer(Utf8FromPath(std::filesystem::absolute(PathFromUtf8(name))));
 }

@@ -1,13 +1,10 @@
 #include "transfer/UploadFile.h"
 
 #include "common/AppError.h"
+#include "platform/InputFile.h"
 #include "transfer/TrimTrailingNops.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <optional>
 #include <vector>
 
 namespace {
@@ -15,45 +12,26 @@ namespace {
 constexpr uint8_t kNopLow = 0xC0;
 constexpr uint8_t kNopHigh = 0x46;
 
-// An open descriptor of a regular file, closed on every way out. Only regular
-// files are taken: a FIFO or a device could block or never end, and a
-// directory has no bytes. The open itself is non-blocking so that naming a
-// FIFO without a writer cannot hang the command before it is refused.
+// A regular file to upload from; anything else is refused with the standard
+// "Cannot open file" error.
 class UploadSource {
   public:
-    explicit UploadSource(const std::string& path) : path_(path) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0)
+    explicit UploadSource(const std::string& path) : path_(path), file_(InputFile::open(path)) {
+        if (!file_)
             throw AppError::cannotOpenFile(path_);
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd_);
-            throw AppError::cannotOpenFile(path_);
-        }
     }
-    UploadSource(const UploadSource&) = delete;
-    UploadSource& operator=(const UploadSource&) = delete;
-    ~UploadSource() { ::close(fd_); }
 
     // Up to `count` bytes into `into`; fewer only at the end of the file.
     size_t read(uint8_t* into, size_t count) {
-        size_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::read(fd_, into + done, count - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw AppError::cannotOpenFile(path_);
-            if (got == 0)
-                break;
-            done += static_cast<size_t>(got);
-        }
-        return done;
+        const auto got = file_->read(into, count);
+        if (!got)
+            throw AppError::cannotOpenFile(path_);
+        return *got;
     }
 
   private:
     std::string path_;
-    int fd_ = -1;
+    std::optional<InputFile> file_;
 };
 
 // Whether the bytes past the limit can all be trimmed away, followed while

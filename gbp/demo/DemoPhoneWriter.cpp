@@ -1,14 +1,13 @@
 #include "gbp/demo/DemoPhoneWriter.h"
 
 #include "gbp/PhoneRoot.h"
+#include "gbp/SessionLock.h"
 #include "gbp/demo/DemoSlots.h"
 
-#include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <string>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -35,26 +34,6 @@ bool writeFile(const fs::path& path, std::span<const uint8_t> bytes) {
     return !file.fail();
 }
 
-// Holds the phone's session lock, so no manager uses the phone meanwhile.
-class PhoneLock {
-  public:
-    explicit PhoneLock(const fs::path& phone)
-        : fd_(::open((phone / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~PhoneLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    PhoneLock(const PhoneLock&) = delete;
-    PhoneLock& operator=(const PhoneLock&) = delete;
-    bool held() const { return held_; }
-
-  private:
-    int fd_;
-    bool held_ = false;
-};
-
 } // namespace
 
 int WriteDemoPhone(const fs::path& root, ExistingPhone existing, std::ostream& out,
@@ -77,8 +56,9 @@ int WriteDemoPhone(const fs::path& root, ExistingPhone existing, std::ostream& o
         err << "Cannot create " << nvm.string() << ": " << ec.message() << "\n";
         return 1;
     }
-    const PhoneLock lock(phone);
-    if (!lock.held()) {
+    // The phone's session lock, held so that no manager uses the phone meanwhile.
+    std::unique_ptr<gbp::SessionLock> lock;
+    if (gbp::SessionLock::take(phone, lock) != 0) {
         err << "The phone in " << phone.string()
             << " is in use; close the program using it first.\n";
         return 1;

@@ -1,4 +1,4 @@
-#include "common/LocalFile.h"
+#include "platform/AtomicSave.h"
 #include "common/AppError.h"
 #include "tests/support/TestFiles.h"
 #include "tests/transfer/TempDir.h"
@@ -51,7 +51,7 @@ void MakeDevice(const std::string& path) {
 
 // A save never replaces what is not a regular file, nor blocks on a FIFO; a
 // link to such a thing is refused the same way.
-TEST(LocalFile, OnlyRegularFilesAreReplaced) {
+TEST(AtomicSave, OnlyRegularFilesAreReplaced) {
     const struct {
         const char* what;
         std::function<void(const std::string&)> make;
@@ -80,7 +80,7 @@ TEST(LocalFile, OnlyRegularFilesAreReplaced) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
 }
 
-TEST(LocalFile, ALinkIsWrittenThroughAndTheTargetKeepsItsPermissions) {
+TEST(AtomicSave, ALinkIsWrittenThroughAndTheTargetKeepsItsPermissions) {
     const TempDir dir;
     fs::create_directory(dir.path() / "real");
     const fs::path target = dir.path() / "real" / "out.bin";

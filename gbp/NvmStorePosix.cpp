@@ -1,0 +1,119 @@
+#include "gbp/NvmStore.h"
+
+#include "gbp/PhoneCodes.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The parts of the NVM store that touch files, with POSIX calls.
+namespace gbp {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
+    int fd_;
+};
+
+bool writeAll(int fd, const uint8_t* data, size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A rename or unlink is durable only once its folder is flushed.
+void syncFolder(const std::filesystem::path& folder) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+} // namespace
+
+int32_t NvmStore::size(uint8_t section, uint8_t file) const {
+    struct stat st {};
+    if (::stat(slotPath(section, file).c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kIoError;
+    if (!S_ISREG(st.st_mode) || st.st_size > std::numeric_limits<int32_t>::max())
+        return kIoError;
+    return static_cast<int32_t>(st.st_size);
+}
+
+int32_t NvmStore::read(uint8_t section, uint8_t file, std::span<uint8_t> buffer) const {
+    if (const int32_t error = checkRegular(section, file))
+        return error;
+    // Non-blocking, so a file swapped for a FIFO after the check cannot block.
+    Fd fd(::open(slotPath(section, file).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kIoError;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return kIoError;
+    size_t stored = 0;
+    while (stored < buffer.size()) {
+        const ssize_t n = ::read(fd.get(), buffer.data() + stored, buffer.size() - stored);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return kIoError;
+        if (n == 0)
+            break;
+        stored += static_cast<size_t>(n);
+    }
+    return static_cast<int32_t>(stored);
+}
+
+bool ReplaceFileWhole(const std::filesystem::path& folder, const std::filesystem::path& target,
+                      std::span<const uint8_t> bytes) {
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    const bool written = ::fchmod(fd.get(), 0644) == 0 &&
+                         writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 &&
+                         ::close(fd.release()) == 0;
+    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+int32_t NvmStore::clear(uint8_t section, uint8_t file) const {
+    if (const int32_t error = checkRegular(section, file))
+        return error;
+    if (::unlink(slotPath(section, file).c_str()) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kIoError;
+    syncFolder(nvm_);
+    return 0;
+}
+
+} // namespace gbp
