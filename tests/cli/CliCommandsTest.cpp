@@ -201,6 +201,11 @@ TEST_F(CliCommands, DownloadWritesTheSlotsBytes) {
     const auto r = box.run({"download", "18-9", "saved.bin"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(box.work() / "saved.bin"), box.slot(18, 9));
+
+    // A name is the system's bytes, UTF-8 or not.
+    const std::string latin1 = "caf\xE9.bin";
+    EXPECT_EQ(box.run({"download", "18-9", latin1}).status, 0);
+    EXPECT_EQ(ReadBytes(box.work() / latin1), box.slot(18, 9));
 }
 
 TEST_F(CliCommands, ClearErasesTheSlotAndShowsStatusTextsOnlyWhenVerbose) {
