@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
         RegisterUploadRefusalBenchmarks(workspace);
         RegisterVerifiedUploadBenchmarks(workspace);
         RegisterBackupBenchmarks(workspace);
+        RegisterLibraryMergeBenchmarks();
 
         FigureReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,3 +11,4 @@ void RegisterWindowBenchmarks(const BenchWorkspace& workspace);
 void RegisterUploadRefusalBenchmarks(const BenchWorkspace& workspace);
 void RegisterVerifiedUploadBenchmarks(const BenchWorkspace& workspace);
 void RegisterBackupBenchmarks(const BenchWorkspace& workspace);
+void RegisterLibraryMergeBenchmarks();

@@ -117,6 +117,9 @@ void PrintFigures(const FigureReporter& results, std::ostream& out) {
         p.line("its calls' time on the link", CounterOf(*m, "baseline_s"), "s", 2);
     }
 
+    p.single("library list merge, 1000000 lines each", "LibraryMerge/1000000lines", Milliseconds,
+             "ms", 0);
+
     p.single("grid repaint, 99 rows", "GridRepaint/99rows", Milliseconds, "ms", 3);
 
     p.single("refusing a 4 GiB sparse upload", "UploadRefusal/time", Microseconds, "us", 1);

@@ -36,7 +36,7 @@ const char* KindWord(ValueKind kind) {
         return "slot-or-off";
     case ValueKind::Port:
         return "port";
-    case ValueKind::ExistingFile:
+    case ValueKind::SettingsFile:
     case ValueKind::File:
         return "file";
     case ValueKind::MenuWord:
@@ -47,6 +47,7 @@ const char* KindWord(ValueKind kind) {
         return "folder";
     case ValueKind::SlotList:
         return "slot";
+    case ValueKind::Seconds: // a number: nothing to offer
     case ValueKind::None:
         break;
     }

@@ -149,7 +149,19 @@ void ClearCommand(CliContext& run) {
     RunOnSlot(run, ClearActionExecute);
 }
 
+// As with convert: the window offers "Play GIF" only for a slot the scan
+// shows as a GIF picture, so temp.gif never receives anything else.
 void GifCommand(CliContext& run) {
+    RunOnSlot(run, RefreshActionExecute);
+    if (run.ui.failed())
+        return;
+    const SlotAddress slot = GivenSlot(run.options);
+    if (!SlotMenuRules(run.state.table[static_cast<size_t>(run.state.currentRow)]).playGif) {
+        run.ui.showMessage("Slot " + SlotText(slot.section, slot.file) +
+                               " holds no GIF picture; nothing was written.",
+                           MessageKind::Error);
+        return;
+    }
     RunOnSlot(run, PlayGIFActionExecute);
 }
 

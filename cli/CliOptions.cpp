@@ -6,6 +6,8 @@
 #include "cli/ManualDocument.h"
 #include "common/Version.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <type_traits>
 #include <variant>
@@ -31,6 +33,28 @@ const CLI::Validator& SlotValidator() {
             return "'" + text + "' is no slot: SECTION-FILE with section 18 or 2 and file 0..255";
         },
         "SLOT");
+    return validator;
+}
+
+// The settings file is read whole before any command runs: a FIFO would
+// block the run and a huge file is no settings file.
+const CLI::Validator& SettingsFileValidator() {
+    static const CLI::Validator validator(
+        [](const std::string& path) -> std::string {
+            namespace fs = std::filesystem;
+            std::error_code error;
+            const fs::file_status status = fs::status(path, error);
+            if (!fs::exists(status))
+                return path + ": no such file";
+            if (!fs::is_regular_file(status))
+                return path + ": not a regular file";
+            if (fs::file_size(path, error) > kMaxSettingsFileBytes || error)
+                return path + ": larger than 64 KiB";
+            if (!std::ifstream(path, std::ios::binary).is_open())
+                return path + ": cannot be read";
+            return {};
+        },
+        "FILE");
     return validator;
 }
 
@@ -67,8 +91,11 @@ void AddCheck(CLI::Option* option, ValueKind kind) {
     case ValueKind::Port:
         option->check(CLI::Range(1, 4));
         break;
-    case ValueKind::ExistingFile:
-        option->check(CLI::ExistingFile);
+    case ValueKind::SettingsFile:
+        option->check(SettingsFileValidator());
+        break;
+    case ValueKind::Seconds:
+        option->check(CLI::Range(0, 3600));
         break;
     case ValueKind::MenuWord:
         option->check(CLI::IsMember({kMenuWords[0], kMenuWords[1], kMenuWords[2]}));

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 struct CliOptions {
     int port = 0; // 1..4; 0 when not given
     std::string settingsPath;
+    int waitSeconds = 0; // --wait: how long a busy phone is asked again
     bool noHeaders = false;
     bool noVerify = false;
     bool json = false;
@@ -32,6 +34,9 @@ struct CliOptions {
     bool force = false;
     bool dryRun = false;
 };
+
+// A settings file given with -s may be at most this long.
+inline constexpr uintmax_t kMaxSettingsFileBytes = 64 * 1024;
 
 // The --menu words in the order of the preference dialog's radio group.
 inline constexpr const char* kMenuWords[] = {"programs", "data", "all"};

@@ -14,11 +14,18 @@
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <ostream>
+#include <thread>
 
 namespace {
 
 constexpr int kPortCount = 4;
+// The virtual phone's answer to InitGBPMode while another session holds it.
+constexpr int32_t kPhoneBusyAnswer = -3;
+constexpr auto kBusyRetryPause = std::chrono::milliseconds(200);
 
 ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandSpec& command,
                           bool interactive, bool errIsTerminal) {
@@ -95,14 +102,21 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     bool sessionOpened = false;
     PhoneLink link = library->link();
-    link.InitGBPMode = [init = link.InitGBPMode, &sessionOpened](int32_t port) {
-        const int32_t result = init(port);
+    const ConsoleAnswers answers = AnswersFor(options, command, interactive, errIsTerminal);
+    ConsoleUi ui(answers, state.firmware, err, in);
+    link.InitGBPMode = [init = link.InitGBPMode, &sessionOpened, &ui,
+                        wait = std::chrono::seconds(options.waitSeconds)](int32_t port) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        int32_t result = init(port);
+        while (result == kPhoneBusyAnswer && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kBusyRetryPause);
+            result = init(port);
+        }
         sessionOpened = sessionOpened || result == 0;
+        ui.setInitAnswer(result);
         return result;
     };
 
-    const ConsoleAnswers answers = AnswersFor(options, command, interactive, errIsTerminal);
-    ConsoleUi ui(answers, state.firmware, err, in);
     // With a progress line, the calls run on a worker so the line can count
     // the seconds of a long one.
     ConsoleCallWaiter waiter(ui);
@@ -111,6 +125,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CommandContext ctx{state, used, ui};
     CliContext run{options, state, ctx, ui, out, sessionOpened};
     command.run(run);
+    // Output that did not all get out (a full disk, a closed pipe) is a
+    // failure, never a success with a part of the data.
+    errno = 0;
     out.flush();
+    if (!out.good()) {
+        const int reason = errno;
+        err << "ERROR: cannot write the output: "
+            << (reason != 0 ? std::strerror(reason) : "write error") << std::endl;
+        return kExitFailed;
+    }
     return ui.failed() || run.failed ? kExitFailed : kExitSuccess;
 }

@@ -40,12 +40,21 @@ const std::vector<CliArgumentSpec>& GlobalOptions() {
          "COM port 1..4 (default: the settings file's COM-Port\n+ 1, else 1)"},
         {"-s,--settings",
          "settings file to read",
-         ValueKind::ExistingFile,
+         ValueKind::SettingsFile,
          &CliOptions::settingsPath,
          {},
          "-s, --settings FILE",
          "settings file to read (default: the window's\nadeduze.INI, found as FILES "
-         "says); it is never\nwritten"},
+         "says); it is never\nwritten. A FILE that cannot be read, is not a\nregular file "
+         "or is larger than 64 KiB is a usage\nerror"},
+        {"--wait",
+         "retry opening a phone busy with another session for up to SECONDS",
+         ValueKind::Seconds,
+         &CliOptions::waitSeconds,
+         {},
+         "    --wait SECONDS",
+         "when the phone is busy with another session, ask\nagain for up to SECONDS "
+         "(0..3600, default 0)"},
         {"--no-headers",
          "do not read slot headers",
          ValueKind::None,
@@ -115,7 +124,10 @@ const std::vector<CliCommandSpec>& CliCommands() {
          "full refresh of the configured slots",
          "",
          "Full refresh of the configured slots; prints one line (or JSON object)\n"
-         "per row: N. {18-9}  NAME  [LZO(p%)]  SIZE  FW",
+         "per row: N. {18-9}  NAME  [LZO(p%)]  SIZE  FW. Control characters in\n"
+         "a NAME are shown as \\xNN in the text form. When the refresh stops at\n"
+         "a slot that fails, the rows it did not scan read N. {18-9}  (not\n"
+         "scanned), with \"scanned\": false in JSON.",
          {},
          ListCommand},
         {"refresh",
@@ -168,7 +180,8 @@ const std::vector<CliCommandSpec>& CliCommands() {
          "show the GIF picture in SLOT through temp.gif",
          "SLOT [--no-open]",
          "Writes the slot's GIF picture to temp.gif in the current directory\n"
-         "and opens it with the desktop's viewer unless --no-open is given.",
+         "and opens it with the desktop's viewer unless --no-open is given. A\n"
+         "slot that holds no GIF picture is refused and nothing is written.",
          {SlotArgument(),
           {"--no-open", "write temp.gif but do not open it", ValueKind::None, &CliOptions::noOpen}},
          GifCommand},

@@ -18,7 +18,8 @@ enum class ValueKind {
     Slot,         // SECTION-FILE
     SlotOrOff,    // a slot, or "off"
     Port,         // 1..4
-    ExistingFile, // a file that must exist
+    SettingsFile, // an existing regular file of at most kMaxSettingsFileBytes
+    Seconds,      // 0..3600
     File,         // any file name
     MenuWord,     // one of kMenuWords
     Firmware,     // an index into the firmware list or an entry's text

@@ -3,6 +3,7 @@
 #include "appstate/AppState.h"
 #include "common/Ui.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -31,6 +32,8 @@ class ConsoleUi : public Ui {
               std::istream& in);
 
     bool failed() const { return failed_; }
+    // What the last InitGBPMode answered, told in a line after "Can't Init GPB Mode".
+    void setInitAnswer(int32_t answer) { initAnswer_ = answer; }
 
     void setStatus(const std::string& text) override;
     void showMessage(const std::string& text, MessageKind kind) override;
@@ -57,6 +60,7 @@ class ConsoleUi : public Ui {
     std::optional<char> askLetter(const std::string& prompt, const std::string& letters);
 
     ConsoleAnswers answers_;
+    int32_t initAnswer_ = 0;
     const FirmwareChoice& firmware_;
     std::ostream& err_;
     std::istream& in_;

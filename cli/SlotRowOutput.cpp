@@ -15,12 +15,41 @@ std::string FwText(const SlotRecord& record) {
     return record.Kind == SlotKind::Program ? FormatTagLabel(record.FormatTag) : std::string();
 }
 
+// Names come from the phone: a control character written as it is could move
+// the cursor or clear the terminal, so it is shown as \xNN.
+std::string PrintableName(const std::string& name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0x0F];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// A command line run starts with every record at its default, and every scan
+// that succeeds leaves a record that differs from it (a name, or the kind of
+// a program): a row still at the default was not scanned, as when a full
+// refresh stops at a slot that failed.
+bool Scanned(const SlotRecord& record) {
+    return !(record == SlotRecord{});
+}
+
 } // namespace
 
 std::string SlotRowText(const AppState& state, int row, SlotAddress slot) {
     const SlotRecord& record = state.table[static_cast<size_t>(row)];
-    std::string text = std::to_string(Ordinal(state.ranges, row)) + ". {" +
-                       SlotText(slot.section, slot.file) + "}  " + record.Name;
+    const std::string place = std::to_string(Ordinal(state.ranges, row)) + ". {" +
+                              SlotText(slot.section, slot.file) + "}";
+    if (!Scanned(record))
+        return place + "  (not scanned)";
+    std::string text = place + "  " + PrintableName(record.Name);
     if (const auto ratio = LzoRatioText(record))
         text += "  " + *ratio;
     text += "  " + std::to_string(record.Size);
@@ -44,6 +73,7 @@ nlohmann::ordered_json SlotRowJson(const AppState& state, int row, SlotAddress s
         {"compressed", record.Compressed == 1},
         {"unpackedSize", record.UnpackedSize},
         {"iconIndex", record.IconIndex},
+        {"scanned", Scanned(record)},
     };
 }
 

@@ -45,6 +45,30 @@ std::filesystem::path NvmStore::slotPath(uint8_t section, uint8_t file) const {
     return nvm_ / (std::to_string(section) + "-" + std::to_string(file));
 }
 
+int32_t NvmStore::checkRegular(uint8_t section, uint8_t file) const {
+    std::error_code error;
+    const auto status = std::filesystem::status(slotPath(section, file), error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) ? kIoError
+                                                                                        : 0;
+}
+
+bool IsLeftoverTemporaryName(const std::string& name) {
+    constexpr size_t kSuffix = 7; // ".XXXXXX" of the write's temporary name
+    uint8_t section = 0, file = 0;
+    return name.size() > kSuffix + 1 && name[0] == '.' && name[name.size() - kSuffix] == '.' &&
+           ParseSlotFileName(name.substr(1, name.size() - kSuffix - 1), section, file);
+}
+
+void NvmStore::removeLeftoverTemporaries() const {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(nvm_, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code ignored;
+        if (IsLeftoverTemporaryName(it->path().filename().string()) && it->is_regular_file(ignored))
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
 int64_t NvmStore::otherSlotsTotal(uint8_t section, uint8_t file) const {
     std::error_code ec;
     std::filesystem::directory_iterator it(nvm_, ec);
@@ -64,6 +88,8 @@ int64_t NvmStore::otherSlotsTotal(uint8_t section, uint8_t file) const {
 
 int32_t NvmStore::write(uint8_t section, uint8_t file, std::span<const uint8_t> bytes,
                         uint64_t capacity) const {
+    if (const int32_t error = checkRegular(section, file))
+        return error;
     const int64_t others = otherSlotsTotal(section, file);
     if (others < 0)
         return kIoError;

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace gbp {
 
 // The NVM files of one phone: <phone>/nvm/<section>-<file>, numbers in
 // decimal without leading zeros, raw bytes. Every answer is a count, a size
-// or one of the codes of PhoneCodes.h.
+// or one of the codes of PhoneCodes.h. A slot whose file is not a regular
+// file answers kIoError to every call at once, and is never opened.
 class NvmStore {
   public:
     explicit NvmStore(std::filesystem::path phoneFolder);
@@ -27,11 +29,17 @@ class NvmStore {
     int32_t write(uint8_t section, uint8_t file, std::span<const uint8_t> bytes,
                   uint64_t capacity) const;
 
+    // Removes the temporary files (.S-F.XXXXXX) of writes that never ended.
+    void removeLeftoverTemporaries() const;
+
     // Removes the file; kNoSuchFile when there is none.
     int32_t clear(uint8_t section, uint8_t file) const;
 
   private:
     std::filesystem::path slotPath(uint8_t section, uint8_t file) const;
+    // kIoError when the slot's file is there but is not a regular file (a
+    // FIFO, a device, a folder), so no call opens or replaces it; else 0.
+    int32_t checkRegular(uint8_t section, uint8_t file) const;
     // Total size of every slot file except the one named; nullopt-like -1 on error.
     int64_t otherSlotsTotal(uint8_t section, uint8_t file) const;
 
@@ -46,5 +54,8 @@ bool ReplaceFileWhole(const std::filesystem::path& folder, const std::filesystem
 
 // The slot a file name of the nvm folder stands for, when it is one.
 bool ParseSlotFileName(const std::string& name, uint8_t& section, uint8_t& file);
+
+// Whether a name of the nvm folder is a write's temporary file (.S-F.XXXXXX).
+bool IsLeftoverTemporaryName(const std::string& name);
 
 } // namespace gbp

@@ -67,7 +67,10 @@ int32_t NvmStore::size(uint8_t section, uint8_t file) const {
 }
 
 int32_t NvmStore::read(uint8_t section, uint8_t file, std::span<uint8_t> buffer) const {
-    Fd fd(::open(slotPath(section, file).c_str(), O_RDONLY | O_CLOEXEC));
+    if (const int32_t error = checkRegular(section, file))
+        return error;
+    // Non-blocking, so a file swapped for a FIFO after the check cannot block.
+    Fd fd(::open(slotPath(section, file).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kIoError;
     struct stat st {};
@@ -105,6 +108,8 @@ bool ReplaceFileWhole(const std::filesystem::path& folder, const std::filesystem
 }
 
 int32_t NvmStore::clear(uint8_t section, uint8_t file) const {
+    if (const int32_t error = checkRegular(section, file))
+        return error;
     if (::unlink(slotPath(section, file).c_str()) != 0)
         return errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kIoError;
     syncFolder(nvm_);

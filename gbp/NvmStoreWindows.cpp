@@ -56,6 +56,8 @@ int32_t NvmStore::size(uint8_t section, uint8_t file) const {
 }
 
 int32_t NvmStore::read(uint8_t section, uint8_t file, std::span<uint8_t> buffer) const {
+    if (const int32_t error = checkRegular(section, file))
+        return error;
     Handle handle(openForReading(slotPath(section, file)));
     if (handle.get() == INVALID_HANDLE_VALUE)
         return isAbsentError(::GetLastError()) ? kNoSuchFile : kIoError;
@@ -106,6 +108,8 @@ bool ReplaceFileWhole(const std::filesystem::path& folder, const std::filesystem
 }
 
 int32_t NvmStore::clear(uint8_t section, uint8_t file) const {
+    if (const int32_t error = checkRegular(section, file))
+        return error;
     if (!::DeleteFileW(slotPath(section, file).c_str()))
         return isAbsentError(::GetLastError()) ? kNoSuchFile : kIoError;
     return 0;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <span>
 #include <vector>
 
@@ -20,6 +19,8 @@ namespace {
 void report(const std::filesystem::path& file, const std::string& text) {
     std::fprintf(stderr, "libgbp: %s: %s\n", file.string().c_str(), text.c_str());
 }
+
+constexpr size_t kMaxConfigBytes = 64 * 1024;
 
 std::string folderKey(const std::filesystem::path& folder) {
     std::error_code ec;
@@ -36,12 +37,19 @@ std::optional<PhoneConfig> VirtualPhone::loadConfig(const std::filesystem::path&
     const auto status = std::filesystem::status(path, ec);
     if (status.type() == std::filesystem::file_type::not_found)
         return PhoneConfig{};
+    // Read in bounded memory: one byte past the limit tells a file too large.
     std::ifstream in;
     if (status.type() == std::filesystem::file_type::regular)
         in.open(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(kMaxConfigBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!in.is_open() || in.bad()) {
         report(path, "cannot be read");
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxConfigBytes) {
+        report(path, "is larger than 64 KiB");
         return std::nullopt;
     }
     ConfigParse parse = ParsePhoneConfig(text);
@@ -87,6 +95,9 @@ int32_t VirtualPhone::init(int32_t port) {
     std::unique_ptr<SessionLock> sessionLock;
     if (const int32_t taken = SessionLock::take(folder, sessionLock); taken != 0)
         return taken;
+    // Holding the lock, no writer of any process is at work: what a killed
+    // one left behind can go.
+    NvmStore(folder).removeLeftoverTemporaries();
     session_ = Session{folder, std::move(sessionLock), std::move(*config), &history};
     return 0;
 }

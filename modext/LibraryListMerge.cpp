@@ -5,6 +5,7 @@
 #include "platform/AtomicSave.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -43,25 +44,24 @@ std::vector<std::string> MergeLibraryLists(const std::vector<std::string>& refer
         merged.push_back(line);
     }
 
-    std::vector<std::string> chosenKeys;
-    chosenKeys.reserve(chosen.size());
-    for (const std::string& line : chosen)
-        chosenKeys.push_back(EntryKey(line));
+    // Each key's first chosen line, so the merge is linear in the two lists.
+    std::unordered_map<std::string, size_t> firstChosen;
+    firstChosen.reserve(chosen.size());
+    for (size_t c = 0; c < chosen.size(); ++c)
+        firstChosen.try_emplace(EntryKey(chosen[c]), c);
 
     size_t first = 0;
     while (first < reference.size() && isHeaderLine(reference[first]))
         ++first;
     for (size_t r = first; r < reference.size(); ++r) {
         const std::string key = EntryKey(reference[r]);
-        for (size_t c = 0; c < chosen.size(); ++c) {
-            if (chosenKeys[c] != key)
-                continue;
-            const size_t blank = chosen[c].find(' ');
-            const std::string address =
-                blank == std::string::npos ? std::string{} : chosen[c].substr(0, blank);
-            merged.push_back(address + " " + key);
-            break;
-        }
+        const auto found = firstChosen.find(key);
+        if (found == firstChosen.end())
+            continue;
+        const std::string& line = chosen[found->second];
+        const size_t blank = line.find(' ');
+        merged.push_back((blank == std::string::npos ? std::string{} : line.substr(0, blank)) +
+                         " " + key);
     }
     return merged;
 }

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,16 +37,39 @@ int createTemporary(const std::string& path, std::string& temp) {
     return -1;
 }
 
+// The file a save replaces. A symbolic link is followed to the file it names,
+// so the link stays a link. Anything there that is not a regular file (a
+// folder, a device, a FIFO, a socket) is refused before it is opened: opening
+// a FIFO would block, and renaming over a device or folder would replace it.
+std::string FileToReplace(const std::string& path) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        throw AppError::cannotCreateFile(path);
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string real = resolved;
+            std::free(resolved);
+            return real;
+        }
+    }
+    return path;
+}
+
 } // namespace
 
 void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string target = FileToReplace(path);
     std::string temp;
-    const int fd = createTemporary(path, temp);
+    const int fd = createTemporary(target, temp);
     if (fd < 0)
         throw AppError::cannotCreateFile(path);
-    const bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    // A file that was there keeps its permissions.
+    struct stat old {};
+    const bool kept = ::stat(target.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    const bool written = kept && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         throw AppError::cannotCreateFile(path);
     }

@@ -123,7 +123,10 @@ TEST_F(CliBackup, PhoneFaultsGiveTheirTextsAndStatuses) {
         {"GetNVMFileSize 2-18 = -12", {"backup", dir}, 1, "ERROR: Error reading section 2-18\n"},
         {"ReadNVMFile 18-9 = -12", {"backup", dir}, 1, "ERROR: Error reading section 18-9\n"},
         {"ReadNVMFile 18-9 = 11999", {"backup", dir}, 1, "ERROR: Error reading section 18-9\n"},
-        {"InitGBPMode = -1", {"backup", dir}, 1, "ERROR: Can't Init GPB Mode\n"},
+        {"InitGBPMode = -1",
+         {"backup", dir},
+         1,
+         "ERROR: Can't Init GPB Mode\nThe phone link library answered -1.\n"},
         {"GetNVMFileSize 17-19 = -12", {"diff", dir}, 1, "ERROR: Error reading section 17-19\n"},
     };
     for (const Case& c : cases) {

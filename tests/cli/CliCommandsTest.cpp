@@ -72,14 +72,39 @@ TEST_F(CliCommands, ListPrintsOneLinePerConfiguredRow) {
     EXPECT_EQ(r.err, "Update done!\n");
 }
 
+// The big run stops at the slot that fails; the small run still goes on.
+TEST_F(CliCommands, AFailedFullRefreshMarksTheRowsItDidNotScan) {
+    box.setPhoneIni("[faults]\nReadNVMFile 18-9 = -8\n");
+    auto r = box.run({"list"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "1. {18-9}  (not scanned)\n"
+                     "2. {18-10}  (not scanned)\n"
+                     "3. {18-11}  (not scanned)\n"
+                     "1. {2-10}  < Data >  10\n");
+    r = box.run({"list", "--json"});
+    EXPECT_EQ(r.status, 1);
+    const auto rows = nlohmann::ordered_json::parse(r.out);
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]["scanned"], i == 3) << i;
+}
+
+TEST_F(CliCommands, ControlCharactersInNamesAreEscapedInText) {
+    box.setSlot(18, 9, Program(0x20010000, "A\x1b[2JB\tC\x7f", 100));
+    const auto r = box.run({"refresh", "18-9"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1. {18-9}  A\\x1B[2JB\\x09C\\x7F  100  UFIF 2.1\n");
+}
+
 TEST_F(CliCommands, ListJsonGivesOneObjectPerRow) {
     const auto r = box.run({"list", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = nlohmann::ordered_json::parse(r.out);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].dump(), R"({"row":1,"section":18,"file":9,"slot":"18-9","kind":"Program",)"
-                              R"("name":"Hello","formatTag":536936448,"fw":"UFIF 2.1","size":100,)"
-                              R"("compressed":false,"unpackedSize":0,"iconIndex":107})");
+    EXPECT_EQ(rows[0].dump(),
+              R"({"row":1,"section":18,"file":9,"slot":"18-9","kind":"Program",)"
+              R"("name":"Hello","formatTag":536936448,"fw":"UFIF 2.1","size":100,)"
+              R"("compressed":false,"unpackedSize":0,"iconIndex":107,"scanned":true})");
     EXPECT_EQ(rows[1]["kind"], "Empty");
     EXPECT_EQ(rows[1]["fw"], "");
     EXPECT_EQ(rows[1]["iconIndex"], 110);
@@ -102,7 +127,7 @@ TEST_F(CliCommands, RefreshPrintsItsRowAndUsesTheScratchRowOutsideTheRanges) {
         {{"refresh", "2-10", "--json"},
          "[\n{\"row\":4,\"section\":2,\"file\":10,\"slot\":\"2-10\",\"kind\":\"Data\",\"name\":"
          "\"< Data >\",\"formatTag\":0,\"fw\":\"\",\"size\":10,\"compressed\":false,"
-         "\"unpackedSize\":0,\"iconIndex\":-1}\n]\n"},
+         "\"unpackedSize\":0,\"iconIndex\":-1,\"scanned\":true}\n]\n"},
     };
     for (const auto& c : cases) {
         const auto r = box.run(c.args);
@@ -176,6 +201,11 @@ TEST_F(CliCommands, DownloadWritesTheSlotsBytes) {
     const auto r = box.run({"download", "18-9", "saved.bin"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(box.work() / "saved.bin"), box.slot(18, 9));
+
+    // A name is the system's bytes, UTF-8 or not.
+    const std::string latin1 = "caf\xE9.bin";
+    EXPECT_EQ(box.run({"download", "18-9", latin1}).status, 0);
+    EXPECT_EQ(ReadBytes(box.work() / latin1), box.slot(18, 9));
 }
 
 TEST_F(CliCommands, ClearErasesTheSlotAndShowsStatusTextsOnlyWhenVerbose) {
@@ -211,6 +241,12 @@ TEST_F(CliCommands, GifWritesTempGifInTheCurrentDirectory) {
     const auto r = box.run({"gif", "18-11", "--no-open"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(box.work() / "temp.gif"), box.slot(18, 11));
+
+    std::filesystem::remove(box.work() / "temp.gif");
+    const auto refused = box.run({"gif", "18-9", "--no-open"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "ERROR: Slot 18-9 holds no GIF picture; nothing was written.\n");
+    EXPECT_FALSE(std::filesystem::exists(box.work() / "temp.gif"));
 }
 
 TEST_F(CliCommands, PrefsPrintsTheRecord) {

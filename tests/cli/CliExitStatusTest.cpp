@@ -6,6 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,6 +41,7 @@ TEST(CliUsage, BadArgumentsExitWith2AndPrintNoData) {
         {"-p", "5", "list"},
         {"--port", "0", "list"},
         {"-s", "/nonexistent/adeduze.INI", "list"},
+        {"--wait", "-1", "list"},
         {"prefs-set", "--menu", "some"},
         {"prefs-set", "--autorun", "on"},
         {"prefs-set", "--library", "2"},
@@ -47,6 +56,96 @@ TEST(CliUsage, BadArgumentsExitWith2AndPrintNoData) {
         EXPECT_EQ(r.out, "") << line;
         EXPECT_FALSE(r.err.empty()) << line;
     }
+}
+
+// A settings file that is not one ends the run before it starts, naming why;
+// a FIFO is refused without being opened, so nothing blocks.
+TEST(CliUsage, ASettingsFileThatCannotBeOneIsAUsageError) {
+    CliSandbox box;
+    const fs::path fifo = box.root() / "fifo.INI";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteText(box.root() / "huge.INI", "[Manager]\n" + std::string(64 * 1024, ';'));
+    const std::pair<fs::path, std::string> cases[] = {
+        {box.root() / "missing.INI", "no such file"},
+        {box.root(), "not a regular file"},
+        {fifo, "not a regular file"},
+        {box.root() / "huge.INI", "larger than 64 KiB"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path.string());
+        const auto r = box.run({"-s", path.string(), "list"}, {}, std::nullopt, false);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(path.string() + ": " + reason), std::string::npos) << r.err;
+    }
+}
+
+// Data that did not all reach stdout is a failure, never a success.
+TEST(CliFailures, AnOutputThatCannotBeWrittenIsAnError) {
+    CliSandbox box;
+    box.setSlot(18, 9, Bytes(3, 1));
+    ProgramOptions run;
+    run.argv = {"/bin/sh",
+                "-c",
+                "exec \"$@\" >/dev/full",
+                "sh",
+                CliProgram().string(),
+                "-s",
+                box.settings().string(),
+                "list"};
+    run.env = {{"GBP_PHONE_DIR", box.phoneRoot().string()},
+               {"XDG_DATA_HOME", (box.root() / "data").string()}};
+    run.workDir = box.work();
+    run.outputDir = box.root();
+    const auto r = RunProgram(run);
+    EXPECT_EQ(r.status, 1);
+    const std::string line = "ERROR: cannot write the output: No space left on device\n";
+    EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), line.size())), line) << r.err;
+}
+
+// The line after "Can't Init GPB Mode" gives the library's answer, and what
+// the virtual phone's documented answers mean.
+TEST(CliSession, ANoSessionErrorTellsTheLibrarysAnswer) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[faults]\nInitGBPMode = -2\n", "answered -2: no phone on that port.\n"},
+        {"capacity = abc\n", "answered -4: phone.ini unreadable.\n"},
+        {"[faults]\nInitGBPMode = -12\n", "answered -12.\n"},
+    };
+    for (const auto& [ini, hint] : cases) {
+        SCOPED_TRACE(ini);
+        CliSandbox box;
+        box.setPhoneIni(ini);
+        const auto r = box.run({"list"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("ERROR: Can't Init GPB Mode\nThe phone link library " + hint),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+// --wait asks a phone held by another session again until it is free.
+TEST(CliSession, WaitRetriesABusyPhone) {
+    CliSandbox box;
+    box.setSlot(18, 9, Bytes(3, 1));
+    const int lock =
+        open((box.phoneRoot() / "COM1" / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+
+    auto r = box.run({"list"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ERROR: Can't Init GPB Mode\nThe phone link library answered -3: the phone "
+                     "is busy with another session (--wait SECONDS asks again).\n");
+
+    std::thread release([lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        close(lock);
+    });
+    r = box.run({"--wait", "60", "list"});
+    release.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("{18-9}"), std::string::npos) << r.out;
 }
 
 TEST(CliUsage, HelpIsAManualListingEveryCommand) {
@@ -95,7 +194,8 @@ TEST(CliSettings, TheSettingsBesideTheProgramAreReadAndKept) {
 
     r = box.run({"-p", "1", "list"}, {}, bin / "adeduze-cli", false);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ERROR: Can't Init GPB Mode\n");
+    EXPECT_EQ(r.err, "ERROR: Can't Init GPB Mode\n"
+                     "The phone link library answered -2: no phone on that port.\n");
     EXPECT_EQ(r.out, "");
 
     EXPECT_EQ(ReadBytes(bin / "adeduze.INI"), Bytes(ini.begin(), ini.end()));
@@ -136,7 +236,8 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
          {"list"},
          "ERROR: Error reading section 18-10",
          // The big run stops at the failed slot; the small run still goes on.
-         "1. {18-9}  < Data >  3\n2. {18-10}    0\n3. {18-11}    0\n1. {2-10}  < Empty >  0\n"},
+         "1. {18-9}  < Data >  3\n2. {18-10}  (not scanned)\n3. {18-11}  (not scanned)\n"
+         "1. {2-10}  < Empty >  0\n"},
         {"[faults]\nGetNVMFileSize 18-9 = -8\n",
          {"refresh", "18-9"},
          "ERROR: Error getting section 18-9 size",

@@ -58,13 +58,15 @@ const std::set<std::string> kUploads = {"upload",    "upload-lzo-convert", "conv
 
 std::vector<Misbehaviour> Misbehaviours() {
     std::set<std::string> sizeCommands = kUploads;
-    sizeCommands.insert({"list", "refresh", "clear", "nvm-clear"});
+    // gif refreshes its slot first, as convert does.
+    sizeCommands.insert({"list", "refresh", "clear", "nvm-clear", "gif"});
     // Every upload reads its bytes back.
     std::set<std::string> readCommands = kUploads;
     readCommands.insert({"list", "refresh", "download", "gif", "prefs"});
     std::set<std::string> wholeReads = kUploads;
     wholeReads.insert({"download", "gif", "prefs"});
     std::set<std::string> sessionTwice = kUploads;
+    sessionTwice.insert("gif"); // one session to refresh the slot, one to play it
     std::set<std::string> writesFailing = kUploads;
     std::set<std::string> hugeSize = kUploads;
     hugeSize.insert("clear"); // the rescan after the erase finds no header to read

@@ -181,6 +181,21 @@ TEST_F(PhoneFaults, AMalformedPhoneIniKeepsThePhoneFromAnswering) {
     EXPECT_EQ(p.InitGBPMode(1), gbp::kBadConfig);
 }
 
+// The file is read in bounded memory; one byte past 64 KiB is too large.
+TEST_F(PhoneFaults, APhoneIniLargerThan64KiBIsRefusedWithTheReason) {
+    const auto& p = phone();
+    writeIni(std::string(64 * 1024, '\n'));
+    ASSERT_EQ(p.InitGBPMode(1), 0);
+    EXPECT_EQ(p.EndGBPMode(), 0);
+
+    writeIni(std::string(64 * 1024 + 1, '\n'));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(p.InitGBPMode(1), gbp::kBadConfig);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("phone.ini: is larger than 64 KiB"), std::string::npos) << said;
+    EXPECT_EQ(p.GetNVMFileSize(18, 9), gbp::kNoSession);
+}
+
 TEST_F(PhoneFaults, UnknownKeysCommentsAndLineEndingsAreAccepted) {
     const auto& p = phone();
     writeIni("\xEF\xBB\xBF; written by hand\r\n"

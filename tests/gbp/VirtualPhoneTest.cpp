@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -304,4 +305,42 @@ TEST_F(VirtualPhone, ARelativeRootStaysWhereItWasWhenTheWorkingFolderChanges) {
     fs::current_path(start);
     ASSERT_EQ(answer, 0);
     EXPECT_EQ(phone().EndGBPMode(), 0);
+}
+
+// A FIFO would block the call that opens it, and a write renamed over it or
+// a clear would replace it: every call answers at once and leaves it be.
+TEST_F(VirtualPhone, ASlotFileThatIsNotARegularFileAnswersIoErrorToEveryCall) {
+    ASSERT_EQ(mkfifo(slotPath("18-9").c_str(), 0644), 0);
+    fs::create_directory(slotPath("18-10"));
+    put("18-11", Pattern(20));
+    const auto& p = phone();
+    ASSERT_EQ(p.InitGBPMode(1), 0);
+    for (uint8_t file : {9, 10}) {
+        SCOPED_TRACE(file);
+        const fs::file_type before = fs::status(slotPath("18-" + std::to_string(file))).type();
+        Bytes buffer(16);
+        EXPECT_EQ(p.GetNVMFileSize(18, file), gbp::kIoError);
+        EXPECT_EQ(p.ReadNVMFile(18, file, buffer.data(), 16), gbp::kIoError);
+        EXPECT_EQ(p.WriteNVMFile(18, file, buffer.data(), 16), gbp::kIoError);
+        EXPECT_EQ(p.ClearNVMFile(18, file), gbp::kIoError);
+        EXPECT_EQ(fs::status(slotPath("18-" + std::to_string(file))).type(), before);
+    }
+    EXPECT_EQ(p.GetNVMFileSize(18, 11), 20);
+    EXPECT_EQ(p.EndGBPMode(), 0);
+}
+
+TEST_F(VirtualPhone, TemporariesOfAKilledWriterGoWhenASessionOpens) {
+    put("18-9", Pattern(20));
+    for (const char* name :
+         {".18-9.a1B2c3", ".2-14.XXXXXX", ".18-9.short", ".notes", "18-9.a1B2c3"})
+        std::ofstream(com1 / "nvm" / name) << "x";
+    const auto& p = phone();
+    ASSERT_EQ(p.InitGBPMode(1), 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(com1 / "nvm"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".18-9.short", ".notes", "18-9", "18-9.a1B2c3"}));
+    EXPECT_EQ(p.GetNVMFileSize(18, 9), 20);
+    EXPECT_EQ(p.EndGBPMode(), 0);
 }

@@ -109,6 +109,8 @@ TEST(MergeLibraryLists, EdgeCases) {
     EXPECT_EQ(MergeLibraryLists({"abcd"}, {"abcd"}), Lines{" ab"});
     // Case matters.
     EXPECT_TRUE(MergeLibraryLists({"R1 Strlen"}, {"C1 strlen"}).empty());
+    // Of chosen lines sharing a key, the first gives the address, every time.
+    EXPECT_EQ(MergeLibraryLists({"R1 k", "R2 k"}, {"A k", "B k"}), (Lines{"A k", "A k"}));
     // Header lines of the chosen list are searched as well.
     EXPECT_EQ(MergeLibraryLists({"R1 lib"}, {"#x lib"}), (Lines{"#x lib", "#x lib"}));
     // An empty line ends the chosen header and the reference skip alike.
