@@ -1,10 +1,9 @@
 #include "appstate/RecoveryStore.h"
 
+#include "common/UtcTime.h"
 #include "platform/AtomicSave.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -13,15 +12,6 @@ namespace {
 
 std::string SlotName(SlotAddress slot) {
     return std::to_string(slot.section) + "-" + std::to_string(slot.file);
-}
-
-std::string UtcNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
 }
 
 std::span<const uint8_t> Bytes(const std::string& text) {
@@ -49,8 +39,8 @@ void KeepRecoveryCopy(SlotAddress slot, int32_t port, std::span<const uint8_t> o
         return;
     WriteFileWhole((folder / (name + ".bin")).string(), original);
     const std::string record = "slot=" + name + "\nport=" + std::to_string(port) +
-                               "\ntime=" + UtcNow() + "\nbytes=" + std::to_string(original.size()) +
-                               "\n";
+                               "\ntime=" + UtcNowText() +
+                               "\nbytes=" + std::to_string(original.size()) + "\n";
     WriteFileWhole((folder / (name + ".txt")).string(), Bytes(record));
 }
 

@@ -3,32 +3,16 @@
 #include "backup/BackupFolder.h"
 #include "backup/Sha256.h"
 #include "backup/SlotReading.h"
+#include "common/UtcTime.h"
 #include "slots/FormatTagLabel.h"
 #include "slots/SlotKindName.h"
 #include "slots/SlotRecognition.h"
 
 #include <array>
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
 constexpr size_t kHeaderBytes = 128;
-
-std::string UtcNow() {
-    using namespace std::chrono;
-    const auto now = floor<seconds>(system_clock::now());
-    const auto day = floor<days>(now);
-    const year_month_day date{day};
-    const hh_mm_ss time{now - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ",
-                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
-                  static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
-}
 
 // What a scan with headers shows for a slot of these bytes.
 BackupEntry EntryFor(SlotAddress slot, const std::vector<uint8_t>& bytes) {
@@ -59,7 +43,7 @@ std::optional<BackupSummary> BackupPhone(CommandContext& ctx, const std::string&
     // A folder that cannot take the backup is refused before the phone is read.
     CheckBackupTarget(dir, replace);
 
-    BackupManifest manifest{UtcNow(), ctx.state.portNumber(), {}, {}};
+    BackupManifest manifest{UtcNowText(), ctx.state.portNumber(), {}, {}};
     std::vector<std::vector<uint8_t>> contents;
     {
         auto session = OpenSessionOrReport(ctx);
