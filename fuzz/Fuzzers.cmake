@@ -10,7 +10,8 @@ set(ADEDUZE_FUZZERS
   library_list_merge
   integer_text
   settings_file
-  pref_record)
+  pref_record
+  phone_config)
 
 set(fuzzer_source_slot_recognition SlotRecognitionFuzzer.cpp)
 set(fuzzer_source_convert_ufif20 ConvertUfif20Fuzzer.cpp)
@@ -21,3 +22,5 @@ set(fuzzer_source_library_list_merge LibraryListMergeFuzzer.cpp)
 set(fuzzer_source_integer_text IntegerTextFuzzer.cpp)
 set(fuzzer_source_settings_file SettingsFileFuzzer.cpp)
 set(fuzzer_source_pref_record PrefRecordFuzzer.cpp)
+# The virtual phone is a library of its own; its parser is compiled in here.
+set(fuzzer_source_phone_config PhoneConfigFuzzer.cpp ../gbp/PhoneConfig.cpp)

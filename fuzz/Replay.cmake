@@ -5,9 +5,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Fuzzers.cmake)
 
 foreach(name ${ADEDUZE_FUZZERS})
-  add_executable(fuzz_replay_${name}
-    ${CMAKE_CURRENT_LIST_DIR}/ReplayMain.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/${fuzzer_source_${name}})
+  list(TRANSFORM fuzzer_source_${name} PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE sources)
+  add_executable(fuzz_replay_${name} ${CMAKE_CURRENT_LIST_DIR}/ReplayMain.cpp ${sources})
   target_link_libraries(fuzz_replay_${name} PRIVATE adeduze_core)
   set_target_properties(fuzz_replay_${name} PROPERTIES AUTOMOC OFF
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-replay)
