@@ -83,20 +83,26 @@ void UploadCommand(CliContext& run) {
 }
 
 // The window offers "Convert to UFIF2.1" only for a slot the scan shows as a
-// UFIF 2.0 program; the command line asks the phone the same way first, so a
-// slot holding anything else is never erased and rewritten.
-void ConvertCommand(CliContext& run) {
+// UFIF 2.0 program, and "Play GIF" only for a GIF picture; the command line
+// asks the phone the same way first, so a slot holding anything else is never
+// erased and rewritten, and temp.gif never receives anything else.
+void RunIfTheMenuOffers(CliContext& run, bool SlotMenuEntries::*entry, const char* refusal,
+                        SlotCommand command) {
     RunOnSlot(run, RefreshActionExecute);
     if (run.ui.failed())
         return;
     const SlotAddress slot = GivenSlot(run.options);
-    if (!SlotMenuRules(run.state.table[static_cast<size_t>(run.state.currentRow)]).convert) {
-        run.ui.showMessage("Slot " + SlotText(slot.section, slot.file) +
-                               " holds no UFIF 2.0 program; nothing was converted.",
+    if (!(SlotMenuRules(run.state.table[static_cast<size_t>(run.state.currentRow)]).*entry)) {
+        run.ui.showMessage("Slot " + SlotText(slot.section, slot.file) + refusal,
                            MessageKind::Error);
         return;
     }
-    RunOnSlot(run, ConvertActionExecute);
+    RunOnSlot(run, command);
+}
+
+void ConvertCommand(CliContext& run) {
+    RunIfTheMenuOffers(run, &SlotMenuEntries::convert,
+                       " holds no UFIF 2.0 program; nothing was converted.", ConvertActionExecute);
 }
 
 void PrefsCommand(CliContext& run) {
@@ -149,20 +155,9 @@ void ClearCommand(CliContext& run) {
     RunOnSlot(run, ClearActionExecute);
 }
 
-// As with convert: the window offers "Play GIF" only for a slot the scan
-// shows as a GIF picture, so temp.gif never receives anything else.
 void GifCommand(CliContext& run) {
-    RunOnSlot(run, RefreshActionExecute);
-    if (run.ui.failed())
-        return;
-    const SlotAddress slot = GivenSlot(run.options);
-    if (!SlotMenuRules(run.state.table[static_cast<size_t>(run.state.currentRow)]).playGif) {
-        run.ui.showMessage("Slot " + SlotText(slot.section, slot.file) +
-                               " holds no GIF picture; nothing was written.",
-                           MessageKind::Error);
-        return;
-    }
-    RunOnSlot(run, PlayGIFActionExecute);
+    RunIfTheMenuOffers(run, &SlotMenuEntries::playGif,
+                       " holds no GIF picture; nothing was written.", PlayGIFActionExecute);
 }
 
 void Ufif2LibCommand(CliContext& run) {
