@@ -54,9 +54,9 @@ const char* KindWord(ValueKind kind) {
     return "none";
 }
 
-std::string OptionWords(const std::vector<CliArgumentSpec>& arguments) {
+std::string OptionWords(const std::vector<CliArgumentRow>& arguments) {
     std::string words;
-    for (const CliArgumentSpec& argument : arguments) {
+    for (const CliArgumentRow& argument : arguments) {
         if (IsPositional(argument))
             continue;
         if (!words.empty())
@@ -69,7 +69,7 @@ std::string OptionWords(const std::vector<CliArgumentSpec>& arguments) {
 // Case arms "COMMAND OPTION) echo KIND ;;" for every option that takes a
 // value; the global ones match after any command, or none.
 void AppendValueKinds(std::ostream& out) {
-    for (const CliArgumentSpec& option : GlobalOptions()) {
+    for (const CliArgumentRow& option : GlobalOptions()) {
         if (option.value == ValueKind::None)
             continue;
         out << "    ";
@@ -81,8 +81,8 @@ void AppendValueKinds(std::ostream& out) {
         }
         out << ") echo " << KindWord(option.value) << " ;;\n";
     }
-    for (const CliCommandSpec& command : CliCommands()) {
-        for (const CliArgumentSpec& option : command.arguments) {
+    for (const CliCommandRow& command : CliCommands()) {
+        for (const CliArgumentRow& option : command.arguments) {
             if (IsPositional(option) || option.value == ValueKind::None)
                 continue;
             out << "    \"" << command.name << " " << option.names << "\") echo "
@@ -92,9 +92,9 @@ void AppendValueKinds(std::ostream& out) {
 }
 
 void AppendPositionals(std::ostream& out) {
-    for (const CliCommandSpec& command : CliCommands()) {
+    for (const CliCommandRow& command : CliCommands()) {
         std::string kinds;
-        for (const CliArgumentSpec& argument : command.arguments) {
+        for (const CliArgumentRow& argument : command.arguments) {
             if (IsPositional(argument))
                 kinds += std::string(kinds.empty() ? "" : " ") + KindWord(argument.value);
         }
@@ -108,7 +108,7 @@ void AppendPositionals(std::ostream& out) {
 std::string BashCompletionScript() {
     std::ostringstream out;
     std::string commands;
-    for (const CliCommandSpec& command : CliCommands())
+    for (const CliCommandRow& command : CliCommands())
         commands += (commands.empty() ? "" : " ") + command.name;
     std::string globals = OptionWords(GlobalOptions());
 
@@ -118,7 +118,7 @@ std::string BashCompletionScript() {
     out << "    *) echo none ;;\n  esac\n}\n\n";
 
     out << "_adeduze_cli_options() {\n  case \"$1\" in\n";
-    for (const CliCommandSpec& command : CliCommands()) {
+    for (const CliCommandRow& command : CliCommands()) {
         const std::string words = OptionWords(command.arguments);
         if (!words.empty())
             out << "    " << command.name << ") echo \"" << words << "\" ;;\n";

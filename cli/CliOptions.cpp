@@ -112,7 +112,7 @@ void AddCheck(CLI::Option* option, ValueKind kind) {
 }
 
 // Declares one argument of the table on `app`; nullptr for those the parser answers itself.
-CLI::Option* AddArgument(CLI::App& app, CliOptions& options, const CliArgumentSpec& argument) {
+CLI::Option* AddArgument(CLI::App& app, CliOptions& options, const CliArgumentRow& argument) {
     return std::visit(
         [&](auto member) -> CLI::Option* {
             using Member = decltype(member);
@@ -142,11 +142,11 @@ void ConfigureCli(CLI::App& app, CliOptions& options) {
     // Global options may follow the command too: adeduze-cli list --json.
     app.fallthrough();
 
-    for (const CliArgumentSpec& argument : GlobalOptions())
+    for (const CliArgumentRow& argument : GlobalOptions())
         AddArgument(app, options, argument);
-    for (const CliCommandSpec& spec : CliCommands()) {
-        CLI::App* command = app.add_subcommand(spec.name, spec.summary);
-        for (const CliArgumentSpec& argument : spec.arguments) {
+    for (const CliCommandRow& row : CliCommands()) {
+        CLI::App* command = app.add_subcommand(row.name, row.summary);
+        for (const CliArgumentRow& argument : row.arguments) {
             CLI::Option* option = AddArgument(*command, options, argument);
             if (!argument.excludes.empty())
                 option->excludes(argument.excludes);

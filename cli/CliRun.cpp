@@ -27,8 +27,8 @@ constexpr int kPortCount = 4;
 constexpr int32_t kPhoneBusyAnswer = -3;
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(200);
 
-ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandSpec& command,
-                          bool interactive, bool errIsTerminal) {
+ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandRow& command, bool interactive,
+                          bool errIsTerminal) {
     ConsoleAnswers answers;
     if (command.fileAnswers)
         answers.files[*command.fileAnswers] = options.file;
@@ -77,7 +77,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         const int status = app.exit(e, out, err);
         return status == 0 ? kExitSuccess : kExitUsage;
     }
-    const CliCommandSpec& command = *FindCliCommand(app.get_subcommands().front()->get_name());
+    const CliCommandRow& command = *FindCliCommand(app.get_subcommands().front()->get_name());
 
     AppState state;
     int firmwareIndex = -1;

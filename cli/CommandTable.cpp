@@ -6,31 +6,31 @@
 
 namespace {
 
-CliArgumentSpec SlotArgument() {
+CliArgumentRow SlotArgument() {
     return {"SLOT", "SECTION-FILE, e.g. 18-9", ValueKind::Slot, &CliOptions::slot};
 }
 
-CliArgumentSpec FileArgument(std::string summary) {
+CliArgumentRow FileArgument(std::string summary) {
     return {"FILE", std::move(summary), ValueKind::File, &CliOptions::file};
 }
 
-CliArgumentSpec FolderArgument() {
+CliArgumentRow FolderArgument() {
     return {"DIR", "backup folder", ValueKind::Folder, &CliOptions::dir};
 }
 
-CliArgumentSpec SlotListOption() {
+CliArgumentRow SlotListOption() {
     return {"--slots", "only these slots: S-F,S-F,...", ValueKind::SlotList, &CliOptions::slotList};
 }
 
-CliArgumentSpec FirmwareOption() {
+CliArgumentRow FirmwareOption() {
     return {"--firmware", "firmware list index 0..6 or an entry's text (default: UFIFFW)",
             ValueKind::Firmware, &CliOptions::firmware};
 }
 
 } // namespace
 
-const std::vector<CliArgumentSpec>& GlobalOptions() {
-    static const std::vector<CliArgumentSpec> options{
+const std::vector<CliArgumentRow>& GlobalOptions() {
+    static const std::vector<CliArgumentRow> options{
         {"-p,--port",
          "COM port 1..4",
          ValueKind::Port,
@@ -118,8 +118,8 @@ const std::vector<CliArgumentSpec>& GlobalOptions() {
     return options;
 }
 
-const std::vector<CliCommandSpec>& CliCommands() {
-    static const std::vector<CliCommandSpec> commands{
+const std::vector<CliCommandRow>& CliCommands() {
+    static const std::vector<CliCommandRow> commands{
         {"list",
          "full refresh of the configured slots",
          "",
@@ -280,14 +280,14 @@ const std::vector<CliCommandSpec>& CliCommands() {
     return commands;
 }
 
-const CliCommandSpec* FindCliCommand(std::string_view name) {
+const CliCommandRow* FindCliCommand(std::string_view name) {
     const auto& commands = CliCommands();
     const auto it =
         std::find_if(commands.begin(), commands.end(),
-                     [&](const CliCommandSpec& command) { return command.name == name; });
+                     [&](const CliCommandRow& command) { return command.name == name; });
     return it == commands.end() ? nullptr : &*it;
 }
 
-bool IsPositional(const CliArgumentSpec& argument) {
+bool IsPositional(const CliArgumentRow& argument) {
     return !argument.names.empty() && argument.names.front() != '-';
 }

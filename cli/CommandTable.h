@@ -35,7 +35,7 @@ using OptionTarget =
 
 // One option or positional argument. A name without a leading '-' is a
 // positional argument, always required.
-struct CliArgumentSpec {
+struct CliArgumentRow {
     std::string names;   // as the parser takes them: "-p,--port", "--lzo", "SLOT"
     std::string summary; // shown by COMMAND --help
     ValueKind value = ValueKind::None;
@@ -48,25 +48,25 @@ struct CliArgumentSpec {
 };
 
 // One command of adeduze-cli.
-struct CliCommandSpec {
+struct CliCommandRow {
     std::string name;
     std::string summary;    // one line: the parser's description, completion
     std::string usage;      // what follows the name in the manual: "SLOT FILE [--lzo]"
     std::string manualText; // the manual's paragraph, wrapped to its width
-    std::vector<CliArgumentSpec> arguments; // in the order COMMAND --help lists them
+    std::vector<CliArgumentRow> arguments; // in the order COMMAND --help lists them
     void (*run)(CliContext&);
     // The file dialog the command opens, which its FILE argument answers.
     std::optional<FileDialog> fileAnswers = std::nullopt;
 };
 
 // The options that may stand before or after any command.
-const std::vector<CliArgumentSpec>& GlobalOptions();
+const std::vector<CliArgumentRow>& GlobalOptions();
 
 // Every command, in the manual's order.
-const std::vector<CliCommandSpec>& CliCommands();
+const std::vector<CliCommandRow>& CliCommands();
 
 // The command of that name, or nullptr.
-const CliCommandSpec* FindCliCommand(std::string_view name);
+const CliCommandRow* FindCliCommand(std::string_view name);
 
 // Whether the argument is positional ("SLOT") rather than an option ("--lzo").
-bool IsPositional(const CliArgumentSpec& argument);
+bool IsPositional(const CliArgumentRow& argument);

@@ -16,7 +16,7 @@ ManualBlock Items(std::vector<ManualItem> items, size_t termWidth) {
 
 ManualSection GlobalOptionsSection() {
     std::vector<ManualItem> items;
-    for (const CliArgumentSpec& option : GlobalOptions())
+    for (const CliArgumentRow& option : GlobalOptions())
         items.push_back({option.manualTerm, option.manualText});
     return {"GLOBAL OPTIONS",
             {Items(std::move(items), 21),
@@ -27,7 +27,7 @@ ManualSection GlobalOptionsSection() {
 
 ManualSection CommandsSection() {
     std::vector<ManualItem> items;
-    for (const CliCommandSpec& command : CliCommands()) {
+    for (const CliCommandRow& command : CliCommands()) {
         const std::string term =
             command.usage.empty() ? command.name : command.name + " " + command.usage;
         items.push_back({term, command.manualText});
