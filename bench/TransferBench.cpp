@@ -29,7 +29,7 @@ void ConvertImage(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(ConvertUfif20(ctx, image));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kImageBytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kImageBytes));
 }
 
 // BuildLzoContainer against the compressor alone, with the compressor's

@@ -35,7 +35,8 @@ void FitBefore(QLabel* label, int right) {
     const int width = QFontMetrics(font).horizontalAdvance(label->text());
     if (width <= room)
         return;
-    const qreal squeeze = static_cast<qreal>(room - width) / label->text().size();
+    const qreal squeeze =
+        static_cast<qreal>(room - width) / static_cast<qreal>(label->text().size());
     font.setLetterSpacing(QFont::AbsoluteSpacing, squeeze);
     label->setFont(font);
     label->adjustSize();

@@ -14,7 +14,7 @@ constexpr size_t kHeaderBytes = 128;
 // row 0 for an address outside the ranges (or ranges the table cannot hold).
 SlotRecord& RecordFor(AppState& state, uint8_t section, uint8_t file) {
     const int row = RowForSlot(state.ranges, section, file);
-    return state.table[row > 0 && row < kSlotTableSize ? row : 0];
+    return state.table[row > 0 && row < kSlotTableSize ? static_cast<std::size_t>(row) : 0];
 }
 
 void SetEmpty(SlotRecord& r) {

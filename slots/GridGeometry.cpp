@@ -65,7 +65,8 @@ CellDrawing GridCellGeometry(int column, int row, GridRect cell, int textHeight,
     if (column < 0 || column >= static_cast<int>(kTitles.size()))
         return drawing;
     if (row == 0) {
-        drawing.texts.push_back(centred(kTitles[column], cell, textHeight, textWidth));
+        drawing.texts.push_back(
+            centred(kTitles[static_cast<std::size_t>(column)], cell, textHeight, textWidth));
         return drawing;
     }
 
