@@ -2,6 +2,7 @@
 // and the whole text gives exactly the words its lines give one by one.
 #include "FuzzCheck.h"
 #include "common/AppError.h"
+#include "common/ByteOrder.h"
 #include "modext/Prg3LibraryText.h"
 #include "modext/TextLines.h"
 
@@ -33,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<uint8_t> image = Prg3LibraryImage(words);
         FUZZ_CHECK(image.size() == 4 * words.size());
         for (size_t i = 0; i < words.size(); ++i)
-            FUZZ_CHECK((image[4 * i] | image[4 * i + 1] << 8 | image[4 * i + 2] << 16 |
-                        static_cast<uint32_t>(image[4 * i + 3]) << 24) == words[i]);
+            FUZZ_CHECK(ReadWordLE(image, 4 * i) == words[i]);
     } catch (const AppError& error) {
         FUZZ_CHECK(lineError);
         FUZZ_CHECK(error.kind() == AppError::Kind::StandardError);

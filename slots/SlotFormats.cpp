@@ -25,7 +25,8 @@ bool IsUfif20Image(std::span<const uint8_t> image) {
     if (image.size() < 4 || word0 != kElfMagic)
         return false;
     const uint64_t offset = ElfHeaderOffset(image);
-    return offset + 4 <= image.size() && ReadWordLEZeroPadded(image, offset) == kUfif20Tag;
+    return offset + 4 <= image.size() &&
+           ReadWordLEZeroPadded(image, static_cast<size_t>(offset)) == kUfif20Tag;
 }
 
 void MarkUfif21(std::span<uint8_t> image) {

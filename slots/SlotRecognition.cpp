@@ -72,11 +72,14 @@ void RecogniseSlotHeader(SlotRecord& record, std::span<const uint8_t> header, si
         record.IconIndex = IconImageForCode(word(28));
     } else if (word0 == kElfMagic) {
         const uint64_t headerOffset = ElfHeaderOffset(bytes);
-        if (headerOffset + kElfEmbeddedHeaderSpan > bytes.size())
+        if (headerOffset + kElfEmbeddedHeaderSpan > bytes.size()) {
             SetProgram(record, "< ELF >", 0, kProgramIconImage);
-        else
-            SetProgram(record, ProgramName(bytes, headerOffset + 4), word(headerOffset),
-                       IconImageForCode(word(headerOffset + 24)));
+        } else {
+            // Within the header, so the offset fits size_t.
+            const auto at = static_cast<size_t>(headerOffset);
+            SetProgram(record, ProgramName(bytes, at + 4), word(at),
+                       IconImageForCode(word(at + 24)));
+        }
     } else if (word0 == kPrg3Tag) {
         SetProgram(record, ProgramName(bytes, 4), kPrg3Tag, kProgramIconImage);
     } else if (word0 >> 16 == 0x3500 || word0 >> 16 == 0x3501) {

@@ -65,7 +65,9 @@ std::string DecodeWindows1251(std::span<const uint8_t> bytes) {
 
 std::string DecodeUtf16LE(std::span<const uint8_t> bytes) {
     const size_t count = bytes.size() / 2;
-    auto unit = [&](size_t i) -> char32_t { return bytes[2 * i] | (bytes[2 * i + 1] << 8); };
+    auto unit = [&](size_t i) -> char32_t {
+        return static_cast<char32_t>(bytes[2 * i]) | static_cast<char32_t>(bytes[2 * i + 1]) << 8;
+    };
     std::string text;
     for (size_t i = 0; i < count; ++i) {
         const char32_t u = unit(i);

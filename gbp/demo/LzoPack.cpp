@@ -16,6 +16,9 @@ std::vector<uint8_t> LzoPack(std::span<const uint8_t> image, uint32_t iconCode) 
     if (image.size() < 20 || lzo_init() != LZO_E_OK)
         throw std::runtime_error("cannot compress the program");
     std::vector<uint8_t> out{'L', 'Z', 'O', 0};
+    // Room for the whole 32-byte header up front; without it GCC 12 at -O3
+    // misreads the inserts below as writing past the first four bytes.
+    out.reserve(32);
     out.insert(out.end(), image.begin() + 4, image.begin() + 20);
     out.insert(out.end(), image.begin(), image.begin() + 4);
     putWord(out, static_cast<uint32_t>(image.size()));

@@ -87,8 +87,9 @@ std::vector<uint8_t> ThumbBody(size_t length, uint32_t seed) {
         function(out, r);
     out.resize(length);
     for (size_t i = 0; i + 4 <= out.size(); i += 4) {
-        const uint32_t w =
-            out[i] | out[i + 1] << 8 | out[i + 2] << 16 | static_cast<uint32_t>(out[i + 3]) << 24;
+        const uint32_t w = static_cast<uint32_t>(out[i]) | static_cast<uint32_t>(out[i + 1]) << 8 |
+                           static_cast<uint32_t>(out[i + 2]) << 16 |
+                           static_cast<uint32_t>(out[i + 3]) << 24;
         if (!IsQuietWord(w)) {
             out[i] = out[i + 2] = static_cast<uint8_t>(kNop);
             out[i + 1] = out[i + 3] = static_cast<uint8_t>(kNop >> 8);
