@@ -20,7 +20,7 @@
 
 int RunManager(const ManagerStart& start) {
     // Bound while Form1 is created, before any other window exists.
-    const auto library = PhoneLinkLibrary::load(start.libraryName.c_str());
+    const auto library = PhoneLinkLibrary::load(start.libraryName);
     if (!library || !library->link().usable()) {
         ShowOwnerlessMessage(kUnableToOpenLibraryText, "ERROR");
         return 1;

@@ -55,7 +55,7 @@ std::vector<std::string> RecoveryNotices() {
     std::vector<std::string> notices;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(RecoveryFolder(), ec)) {
-        const fs::path record = entry.path();
+        const fs::path& record = entry.path();
         if (record.extension() != ".txt" || !entry.is_regular_file(ec))
             continue;
         const std::string slot = record.stem().string();

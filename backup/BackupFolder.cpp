@@ -56,8 +56,8 @@ void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
 fs::path NewSiblingFolder(const fs::path& dir, const std::string& kind) {
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const fs::path candidate = dir.parent_path() / ("." + dir.filename().string() + "." + kind +
-                                                        "-" + std::to_string(random() % 1000000));
+        fs::path candidate = dir.parent_path() / ("." + dir.filename().string() + "." + kind + "-" +
+                                                  std::to_string(random() % 1000000));
         std::error_code ec;
         if (fs::create_directory(candidate, ec))
             return candidate;

@@ -54,7 +54,7 @@ struct MeteredLink {
 
 // The demo phone on a 115200-baud link, in a folder of its own.
 fs::path MakeSlowDemoPhone(const BenchWorkspace& workspace) {
-    const fs::path root = fs::path(workspace.dir()) / "demo-phone";
+    fs::path root = fs::path(workspace.dir()) / "demo-phone";
     std::ostringstream quiet;
     if (WriteDemoPhone(root, ExistingPhone::Replace, quiet, quiet) != 0)
         return {};

@@ -39,7 +39,7 @@ bool ParseSlotFileName(const std::string& name, uint8_t& section, uint8_t& file)
     return true;
 }
 
-NvmStore::NvmStore(std::filesystem::path phoneFolder) : nvm_(std::move(phoneFolder) / "nvm") {}
+NvmStore::NvmStore(const std::filesystem::path& phoneFolder) : nvm_(phoneFolder / "nvm") {}
 
 std::filesystem::path NvmStore::slotPath(uint8_t section, uint8_t file) const {
     return nvm_ / (std::to_string(section) + "-" + std::to_string(file));

@@ -13,7 +13,7 @@ namespace gbp {
 // file answers kIoError to every call at once, and is never opened.
 class NvmStore {
   public:
-    explicit NvmStore(std::filesystem::path phoneFolder);
+    explicit NvmStore(const std::filesystem::path& phoneFolder);
 
     // Size in bytes, kNoSuchFile, or kIoError (also for a file too large to
     // answer in 32 bits).

@@ -26,6 +26,7 @@ struct FaultKey {
     int section = -1;
     int file = -1;
     uint32_t occurrence = 0; // 0 = every call, else only the n-th (from 1)
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 sees a 0 in the defaulted <=>
     auto operator<=>(const FaultKey&) const = default;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
 // The six C functions of the phone link library, as libgbp.so exports them.
+// The header is C as well as C++ (a phone link library may be written in C),
+// hence <stdint.h>, typedef and (void).
+// NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using,modernize-redundant-void-arg)
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -22,3 +25,4 @@ typedef int32_t (*GetNVMFileSizeFn)(uint8_t section, uint8_t file);
 // GetNVMFileSize answers these for a file that does not exist.
 #define GBP_NO_SUCH_FILE (-153)
 #define GBP_NO_SUCH_FILE_ALT (-5)
+// NOLINTEND(modernize-deprecated-headers,modernize-use-using,modernize-redundant-void-arg)

@@ -4,7 +4,7 @@
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config make qt6-base-dev liblzo2-dev libgtest-dev libgmock-dev \
   libcli11-dev nlohmann-json3-dev libbenchmark-dev clang libclang-rt-14-dev \
-  ccache python3 clang-format git xvfb xauth openbox wmctrl xdotool imagemagick xdg-utils fonts-liberation2 fonts-dejavu-core \
+  ccache python3 clang-format clang-tidy git xvfb xauth openbox wmctrl xdotool imagemagick xdg-utils fonts-liberation2 fonts-dejavu-core \
   dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin"
 missing=""
 for p in $PACKAGES; do

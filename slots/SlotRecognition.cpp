@@ -21,7 +21,8 @@ bool IsUfifTag(uint32_t tag) {
 }
 
 bool StartsWith(std::span<const uint8_t> bytes, const char (&text)[4]) {
-    return bytes.size() >= 3 && bytes[0] == text[0] && bytes[1] == text[1] && bytes[2] == text[2];
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    return bytes.size() >= 3 && bytes[0] == byte(0) && bytes[1] == byte(1) && bytes[2] == byte(2);
 }
 
 void SetProgram(SlotRecord& r, std::string name, uint32_t tag, int32_t icon) {
