@@ -415,6 +415,42 @@ TEST_F(MainWindowTest, OptionsRefusesRangesThatDoNotFit) {
     form1.close();
 }
 
+// Dialogs the window creates when first opened: showing the window creates
+// none, and the Options dialog, created after the settings were loaded, shows
+// them; it is created once.
+TEST_F(MainWindowTest, DialogsCreatedOnFirstUseShowTheLoadedSettings) {
+    writeSettings("[Manager]\nFirstBig=12\nBigSlots=4\nFirstSmall=3\nSmallSlots=2\nUFIFFW=5\n");
+    int made = 0;
+    TExpertsForm* late = nullptr;
+    TForm1 window(ctx, settings);
+    const auto counted = [&made](auto create) {
+        return [&made, create] {
+            ++made;
+            return create();
+        };
+    };
+    window.attachWindows({counted([&] { return new TAboutBox(&window); }),
+                          counted([&] { return new TPrefForm(ctx, &window); }),
+                          counted([&] { return late = new TExpertsForm(state, ui, &window); }),
+                          &iconForm});
+    window.show();
+    EXPECT_EQ(made, 0);
+    for (int opening = 0; opening < 2; ++opening) {
+        std::vector<QString> shown;
+        whileModal([&] { window.findChild<QPushButton*>("Button7")->click(); },
+                   [&] {
+                       for (const char* name : {"BSME1", "BSME2", "SSME1", "SSME2"})
+                           shown.push_back(late->findChild<QLineEdit*>(name)->text());
+                       shown.push_back(late->findChild<QComboBox*>("FWComboBox")->currentText());
+                       late->reject();
+                   });
+        EXPECT_EQ(shown, (std::vector<QString>{"12", "15", "3", "4", "0x36A658 - J5/6 5.4.2/5"}))
+            << opening;
+    }
+    EXPECT_EQ(made, 1);
+    window.close();
+}
+
 TEST_F(MainWindowTest, ClosingClosesWhenTheSettingsCannotBeWritten) {
     QFile blocker(dir.filePath("plain-file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
