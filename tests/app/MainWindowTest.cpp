@@ -1,6 +1,7 @@
 #include "tests/app/ManagerFixture.h"
 
 #include "common/Version.h"
+#include "forms/FormFont.h"
 #include "grid/SlotGridView.h"
 
 #include <QAction>
@@ -56,7 +57,7 @@ class MainWindowTest : public ::testing::Test, public ManagerFixture {
 TEST_F(MainWindowTest, ControlsAsDesigned) {
     EXPECT_EQ(form1.objectName(), "Form1");
     EXPECT_EQ(form1.windowTitle(), kProductTitle);
-    EXPECT_EQ(form1.font().family(), "MS Sans Serif");
+    EXPECT_EQ(form1.font(), FormFont()); // its face: FormFontTest
     EXPECT_EQ(form1.font().pointSize(), 8);
     const struct {
         const char* name;
