@@ -98,15 +98,18 @@ QWidget* ModalAnswers::waitingWindow() const {
         return std::any_of(answering_.begin(), answering_.end(),
                            [w](const QPointer<QWidget>& a) { return a == w; });
     };
+    // A message box stands in front of the dialog that was open before it
+    // (a dialog shows its window only after its show event, whose command
+    // may show a box first).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !taken(w) && qobject_cast<QMessageBox*>(w))
+            return w;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && !taken(modal))
         return modal;
-    // Message boxes have no owner and need not be modal.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && !taken(w) &&
-            (qobject_cast<QMessageBox*>(w) || (qobject_cast<QDialog*>(w) && w->isModal())))
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !taken(w) && qobject_cast<QDialog*>(w) && w->isModal())
             return w;
-    }
     return nullptr;
 }
 

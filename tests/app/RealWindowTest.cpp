@@ -282,52 +282,99 @@ TEST_F(RealWindowTest, PreferencesUpdateWritesTheRecordToThePhone) {
     });
 }
 
-TEST_F(RealWindowTest, UploadOfAUfif20ProgramConvertsForTheFirmwarePickedInTheQuestion) {
+// A record that cannot be read leaves the library edits empty; "Update" then
+// stops at the first of them, and the phone keeps its record.
+TEST_F(RealWindowTest, PreferencesThatCannotBeReadAreNotWrittenBack) {
+    const Bytes stored{'Z', 'U', 'V', '2', 0x07, 0x00, 0x11, 0x02, 0x09, 0x12, 0x00, 0x00};
+    setSlot("2-18", stored);
+    WriteText(nvm().parent_path() / "phone.ini", "[faults]\nReadNVMFile 2-18 = -12\n");
+    runManager([&](TForm1& form) {
+        answers.thenBox("ERROR:Error reading section 2-18");
+        answers.then<TPrefForm>("the preferences dialog", [](TPrefForm& d) {
+            EXPECT_EQ(Child<QLineEdit>(d, "sEdit")->text(), "");
+            EXPECT_EQ(Child<QLineEdit>(d, "ssEdit")->text(), "");
+            Click(Child<QPushButton>(d, "Button1"));
+        });
+        answers.thenBox("Adeduze:'' is not a valid integer value");
+        Click(PanelButton(form, "RAZu Preferences"));
+        answers.expectAllAnswered();
+        EXPECT_EQ(slot("2-18"), stored);
+        EXPECT_EQ(StatusText(form), "Uploading data...");
+    });
+}
+
+// The firmware list of the question is the Options dialog's own: what is
+// picked there converts the program, and is saved when the question closes,
+// whatever the answer.
+TEST_F(RealWindowTest, UploadOfAUfif20ProgramAsksWhetherToConvertIt) {
     Bytes file = Ufif20Program();
     PutWord(file, file.size(), 0x46C046C0); // trailing no-ops, cut before the upload
     WriteBytes(work() / "snake.bin", file);
-    QComboBox* lentList = nullptr;
+    struct Case {
+        const char* answer; // the button of the question
+        int row;
+        const char* slotName;
+        int firmware; // picked in the question
+        std::optional<Bytes> slot;
+        QString status;
+    };
+    const Case cases[] = {
+        // Marked 2.1; moved for base 0x37BDD8; 0x820000 swapped for the Z7.
+        {"Yes", 1, "18-9", 6,
+         UfifProgram(0x20010000, "Snake",
+                     {0x4801B403, 0, 0x37C155, 0x37C3F4, 0x8A0000, 0x36A700, 0x11223344}),
+         "Uploaded!"},
+        {"No", 2, "18-10", 4, Ufif20Program(), "Uploaded!"},
+        {"Cancel", 3, "18-11", 2, std::nullopt, "Uploading data..."},
+    };
     runManager([&](TForm1& form) {
         fullRefresh(form);
-        SelectRow(form, 1); // slot 18-9, absent
-        answers.then<QFileDialog>("the open dialog", [&](QFileDialog& d) {
-            EXPECT_EQ(d.objectName(), "OpenDialog1");
-            ChooseFile(d, work() / "snake.bin");
-        });
-        answers.then<TOKBottomDlg>("the conversion question", [&](TOKBottomDlg& d) {
-            EXPECT_EQ(d.windowTitle(), "Dialog");
-            EXPECT_EQ(Child<QLabel>(d, "StaticText3")->text(), "Please read this text!!!");
-            lentList = Child<QComboBox>(d, "FWComboBox");
-            ASSERT_NE(lentList, nullptr);
-            EXPECT_TRUE(lentList->isVisible());
-            lentList->setCurrentIndex(lentList->findText("0x37BDD8 - Z7 4.5.6/4"));
-            Click(Child<QPushButton>(d, "OKBtn"));
-        });
-        answers.then<TBadAddrForm>("the report window", [](TBadAddrForm& d) {
-            EXPECT_EQ(d.windowTitle(), "BadAddrForm");
-            EXPECT_EQ(Child<QPlainTextEdit>(d, "Memo1")->toPlainText(), kReportedLine);
-            Click(Child<QPushButton>(d, "Button1"));
-        });
-        answers.thenBox("OK!:Section uploaded sucsessfully!");
-        RightClickGrid(form);
-        ChooseEntry(SlotMenu(form), "Upload");
-        answers.expectAllAnswered();
-        EXPECT_EQ(StatusText(form), "Uploaded!");
-        // The list went back to the Options dialog, holding the firmware picked.
         auto* options = form.findChild<TExpertsForm*>();
-        EXPECT_EQ(options->firmwareList(), lentList);
-        EXPECT_EQ(lentList->parentWidget(), options);
-        EXPECT_EQ(lentList->currentText(), "0x37BDD8 - Z7 4.5.6/4");
-        // and saved at once, before the window closes.
-        const std::optional<Bytes> settings = ReadBytes(settingsFile());
-        ASSERT_TRUE(settings);
-        EXPECT_NE(std::string(settings->begin(), settings->end()).find("UFIFFW=6\n"),
-                  std::string::npos);
+        QComboBox* list = options->firmwareList();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.answer);
+            SelectRow(form, c.row); // an absent slot
+            answers.then<QFileDialog>("the open dialog", [&](QFileDialog& d) {
+                EXPECT_EQ(d.objectName(), "OpenDialog1");
+                ChooseFile(d, work() / "snake.bin");
+            });
+            answers.then<TOKBottomDlg>("the conversion question", [&](TOKBottomDlg& d) {
+                EXPECT_EQ(d.windowTitle(), "Dialog");
+                EXPECT_EQ(Child<QLabel>(d, "StaticText3")->text(), "Please read this text!!!");
+                EXPECT_EQ(Child<QComboBox>(d, "FWComboBox"), list);
+                EXPECT_TRUE(list->isVisible());
+                list->setCurrentIndex(c.firmware);
+                for (auto* button : d.findChildren<QPushButton*>())
+                    if (button->text() == c.answer)
+                        Click(button);
+            });
+            if (c.answer == std::string("Yes")) {
+                answers.then<TBadAddrForm>("the report window", [](TBadAddrForm& d) {
+                    EXPECT_EQ(d.windowTitle(), "BadAddrForm");
+                    EXPECT_EQ(Child<QPlainTextEdit>(d, "Memo1")->toPlainText(), kReportedLine);
+                    Click(Child<QPushButton>(d, "Button1"));
+                });
+            }
+            if (c.slot)
+                answers.thenBox("OK!:Section uploaded sucsessfully!");
+            RightClickGrid(form);
+            ChooseEntry(SlotMenu(form), "Upload");
+            answers.expectAllAnswered();
+            EXPECT_EQ(slot(c.slotName), c.slot);
+            EXPECT_EQ(StatusText(form), c.status);
+            // The list is back in the Options dialog, and saved before the window closes.
+            EXPECT_EQ(list->parentWidget(), options);
+            const std::optional<Bytes> settings = ReadBytes(settingsFile());
+            ASSERT_TRUE(settings);
+            EXPECT_NE(std::string(settings->begin(), settings->end())
+                          .find("UFIFFW=" + std::to_string(c.firmware) + "\n"),
+                      std::string::npos);
+            // The slot menu opens again.
+            RightClickGrid(form);
+            EXPECT_TRUE(SlotMenu(form)->isVisible());
+            SlotMenu(form)->hide();
+        }
     });
-    // Marked 2.1; moved for base 0x37BDD8; 0x820000 swapped for the Z7; no-ops cut.
-    EXPECT_EQ(slot("18-9"),
-              UfifProgram(0x20010000, "Snake",
-                          {0x4801B403, 0, 0x37C155, 0x37C3F4, 0x8A0000, 0x36A700, 0x11223344}));
 }
 
 TEST_F(RealWindowTest, EachKindOfRowRunsAnEntryOfItsMenu) {
@@ -395,8 +442,8 @@ TEST_F(RealWindowTest, EachKindOfRowRunsAnEntryOfItsMenu) {
          always + QStringList{"Clear", "Download", "Play GIF"}, "Play GIF", [] {},
          [&] {
              EXPECT_EQ(ReadBytes(work() / "temp.gif"), gif);
-             EXPECT_EQ(viewer.opened,
-                       QStringList{QString::fromStdString((work() / "temp.gif").string())});
+             const fs::path shown = fs::canonical(work()) / "temp.gif";
+             EXPECT_EQ(viewer.opened, QStringList{QString::fromStdString(shown.string())});
          },
          "Downloaded!"},
     };
