@@ -473,8 +473,8 @@ TEST_F(RealWindowTest, WhileABoxWaitsAboutOpensAndOtherClicksBringTheBoxForward)
             EXPECT_EQ(box.windowModality(), Qt::NonModal);
             Click(PanelButton(form, "About"));
 
-            for (const char* refused :
-                 {"Full Refresh", "RAZu Preferences", "UFIF2 library upload"}) {
+            for (const char* refused : {"Full Refresh", "Options", "RAZu Preferences",
+                                        "PRG3 library upload", "UFIF2 library upload"}) {
                 SCOPED_TRACE(refused);
                 form.activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
