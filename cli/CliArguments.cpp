@@ -20,14 +20,10 @@ std::optional<int> ParseBoundedDecimal(std::string_view text, int max) {
 } // namespace
 
 std::optional<SlotAddress> ParseSlotArgument(std::string_view text) {
-    const auto dash = text.find('-');
-    if (dash == std::string_view::npos)
+    const auto slot = ParseSlotText(text);
+    if (!slot || (slot->section != kBigSection && slot->section != kSmallSection))
         return std::nullopt;
-    const auto section = ParseBoundedDecimal(text.substr(0, dash), 255);
-    const auto file = ParseBoundedDecimal(text.substr(dash + 1), 255);
-    if (!section || !file || (*section != kBigSection && *section != kSmallSection))
-        return std::nullopt;
-    return SlotAddress{static_cast<uint8_t>(*section), static_cast<uint8_t>(*file)};
+    return slot;
 }
 
 std::optional<int> ParseFirmwareArgument(const FirmwareChoice& firmware, std::string_view text) {

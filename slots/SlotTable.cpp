@@ -1,5 +1,24 @@
 #include "slots/SlotTable.h"
 
+namespace {
+
+// Decimal digits only; nullopt above 255 however many digits.
+std::optional<uint8_t> ParseSlotNumber(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 255)
+            return std::nullopt;
+    }
+    return static_cast<uint8_t>(value);
+}
+
+} // namespace
+
 void ResetSlotTable(SlotTable& table) {
     table.fill(SlotRecord{});
 }
@@ -35,4 +54,15 @@ int RowForSlot(const RangeSettings& r, uint8_t section, uint8_t file) {
 
 std::string SlotText(uint8_t section, uint8_t file) {
     return std::to_string(section) + "-" + std::to_string(file);
+}
+
+std::optional<SlotAddress> ParseSlotText(std::string_view text) {
+    const auto dash = text.find('-');
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    const auto section = ParseSlotNumber(text.substr(0, dash));
+    const auto file = ParseSlotNumber(text.substr(dash + 1));
+    if (!section || !file)
+        return std::nullopt;
+    return SlotAddress{*section, *file};
 }
