@@ -1,23 +1,6 @@
 #include "slots/SlotTable.h"
 
-namespace {
-
-// Decimal digits only; nullopt above 255 however many digits.
-std::optional<uint8_t> ParseSlotNumber(std::string_view text) {
-    if (text.empty())
-        return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > 255)
-            return std::nullopt;
-    }
-    return static_cast<uint8_t>(value);
-}
-
-} // namespace
+#include "common/DecimalDigits.h"
 
 void ResetSlotTable(SlotTable& table) {
     table.fill(SlotRecord{});
@@ -60,9 +43,9 @@ std::optional<SlotAddress> ParseSlotText(std::string_view text) {
     const auto dash = text.find('-');
     if (dash == std::string_view::npos)
         return std::nullopt;
-    const auto section = ParseSlotNumber(text.substr(0, dash));
-    const auto file = ParseSlotNumber(text.substr(dash + 1));
+    const auto section = ParseDecimalDigits(text.substr(0, dash), 255);
+    const auto file = ParseDecimalDigits(text.substr(dash + 1), 255);
     if (!section || !file)
         return std::nullopt;
-    return SlotAddress{*section, *file};
+    return SlotAddress{static_cast<uint8_t>(*section), static_cast<uint8_t>(*file)};
 }
