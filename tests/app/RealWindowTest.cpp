@@ -329,8 +329,9 @@ TEST_F(RealWindowTest, UploadOfAUfif20ProgramAsksWhetherToConvertIt) {
     };
     runManager([&](TForm1& form) {
         fullRefresh(form);
-        auto* options = form.findChild<TExpertsForm*>();
-        QComboBox* list = options->firmwareList();
+        // The Options dialog exists once the first question is shown.
+        TExpertsForm* options = nullptr;
+        QComboBox* list = nullptr;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.answer);
             SelectRow(form, c.row); // an absent slot
@@ -341,6 +342,9 @@ TEST_F(RealWindowTest, UploadOfAUfif20ProgramAsksWhetherToConvertIt) {
             answers.then<TOKBottomDlg>("the conversion question", [&](TOKBottomDlg& d) {
                 EXPECT_EQ(d.windowTitle(), "Dialog");
                 EXPECT_EQ(Child<QLabel>(d, "StaticText3")->text(), "Please read this text!!!");
+                options = form.findChild<TExpertsForm*>();
+                ASSERT_NE(options, nullptr);
+                list = options->firmwareList();
                 EXPECT_EQ(Child<QComboBox>(d, "FWComboBox"), list);
                 EXPECT_TRUE(list->isVisible());
                 list->setCurrentIndex(c.firmware);
@@ -363,6 +367,7 @@ TEST_F(RealWindowTest, UploadOfAUfif20ProgramAsksWhetherToConvertIt) {
             EXPECT_EQ(slot(c.slotName), c.slot);
             EXPECT_EQ(StatusText(form), c.status);
             // The list is back in the Options dialog, and saved before the window closes.
+            ASSERT_NE(list, nullptr);
             EXPECT_EQ(list->parentWidget(), options);
             const std::optional<Bytes> settings = ReadBytes(settingsFile());
             ASSERT_TRUE(settings);
