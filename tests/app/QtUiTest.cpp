@@ -1,9 +1,9 @@
 #include "app/QtUi.h"
 
 #include "tests/app/BoxWatcher.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +56,7 @@ TEST(QtUi, AChosenFileSetsTheCurrentDirectoryAndIsOfferedAgain) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
     const QString chosen = dir.filePath("sub/prog.bin");
-    QFile(chosen).open(QIODevice::WriteOnly);
+    WriteText(chosen.toStdString(), "");
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
 
