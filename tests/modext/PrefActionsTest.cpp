@@ -176,6 +176,16 @@ TEST_F(GetPref, AReadErrorNamesTheSlotAndClosesTheSession) {
     }
 }
 
+// The dialog's four edits as the person typed them: the library's section
+// and file, then the autorun's.
+void TypeEdits(PrefControls& prefs, const std::string& s, const std::string& ss,
+               const std::string& as, const std::string& ass) {
+    prefs.sEdit = s;
+    prefs.ssEdit = ss;
+    prefs.AsEdit = as;
+    prefs.AssEdit = ass;
+}
+
 class SetPref : public ModextTest {
   protected:
     Bytes written() { return phone.file(2, 18).value_or(Bytes{}); }
@@ -206,10 +216,7 @@ TEST_F(SetPref, BuildsTheRecordFromTheControls) {
         SCOPED_TRACE(c.name);
         const auto world = runCase(
             [&](FreshCommandWorld& fresh) {
-                fresh.state.prefs.sEdit = c.s;
-                fresh.state.prefs.ssEdit = c.ss;
-                fresh.state.prefs.AsEdit = c.as;
-                fresh.state.prefs.AssEdit = c.ass;
+                TypeEdits(fresh.state.prefs, c.s, c.ss, c.as, c.ass);
                 fresh.state.prefs.ACheckBox = c.autorun;
                 fresh.state.prefs.RG1 = c.rg;
             },
@@ -287,10 +294,7 @@ TEST_F(SetPref, ConversionsRunInOrderBeforeThePhoneIsContacted) {
         SCOPED_TRACE(c.error);
         const auto world = runCase(
             [&](FreshCommandWorld& fresh) {
-                fresh.state.prefs.sEdit = c.s;
-                fresh.state.prefs.ssEdit = c.ss;
-                fresh.state.prefs.AsEdit = c.as;
-                fresh.state.prefs.AssEdit = c.ass;
+                TypeEdits(fresh.state.prefs, c.s, c.ss, c.as, c.ass);
                 fresh.state.prefs.ACheckBox = true;
             },
             [&](CommandContext& cx) { SetPrefActionExecute(cx); });
