@@ -16,9 +16,10 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr long kMaxRssKb = 200 * 1024;
-// A refusal reads next to nothing; a run still going after this long is
-// reading the file (or blocked on it) and is stopped as a failure.
-constexpr auto kHangGuard = 10s;
+// A refusal reads next to nothing and ends in milliseconds; a run still going
+// after this long (a thousand times that) is reading the file or blocked on
+// it, and is stopped as a failure.
+constexpr auto kRefusalGuard = 10s;
 
 struct FileCommand {
     std::vector<std::string> args; // FILE is appended
@@ -96,7 +97,7 @@ TEST(BoundedInput, ChosenFilesThatAreNoFilesOrHugeAreRefusedAtOnce) {
             const auto phoneBefore = Snapshot(box.nvm());
 
             CliRunOptions options;
-            options.timeout = kHangGuard;
+            options.timeout = kRefusalGuard;
             const CliRun run = box.run(args, options);
             std::string where;
             for (const auto& arg : args)
