@@ -250,8 +250,7 @@ TEST_F(MainWindowTest, WhileABoxWaitsAboutOpensAndRefusedClicksRaiseTheBox) {
     main<QPushButton>("Button1")->click();
     EXPECT_TRUE(phone.calls.empty());
     // Activation reaches the application as an event.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; },
-                                static_cast<int>(kHangGuard.count())))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }, kHangGuardMs))
         << "the message box was not made the active window";
     state.commandRunning = false;
     box.close();

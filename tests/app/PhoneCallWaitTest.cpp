@@ -126,8 +126,7 @@ TEST(PhoneCallWait, TheWindowPaintsHoldsInputAndShowsProgressWhileACallRuns) {
         auto* grid = w.control<SlotGridView>("DrawGrid1");
         PaintCounter paints(grid->viewport());
         grid->viewport()->update();
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return paints.count > 0; }, static_cast<int>(kHangGuard.count())))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, kHangGuardMs))
             << "no paint reached the grid";
         // The first slot is done: 1 of the 26 configured slots.
         EXPECT_TRUE(bar->isVisible());
