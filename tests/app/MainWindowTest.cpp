@@ -1,4 +1,5 @@
 #include "tests/app/ManagerFixture.h"
+#include "tests/support/HangGuard.h"
 
 #include "common/Version.h"
 #include "forms/FormFont.h"
@@ -249,9 +250,9 @@ TEST_F(MainWindowTest, WhileABoxWaitsAboutOpensAndRefusedClicksRaiseTheBox) {
     QApplication::setActiveWindow(&form1);
     main<QPushButton>("Button1")->click();
     EXPECT_TRUE(phone.calls.empty());
-    for (int i = 0; i < 100 && QApplication::activeWindow() != &box; ++i)
-        QTest::qWait(5); // activation reaches the application as an event
-    EXPECT_EQ(QApplication::activeWindow(), &box);
+    // Activation reaches the application as an event.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }, kHangGuardMs))
+        << "the message box was not made the active window";
     state.commandRunning = false;
     box.close();
     form1.close();
@@ -453,10 +454,9 @@ TEST_F(MainWindowTest, DialogsCreatedOnFirstUseShowTheLoadedSettings) {
 }
 
 TEST_F(MainWindowTest, ClosingClosesWhenTheSettingsCannotBeWritten) {
-    QFile blocker(dir.filePath("plain-file"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    SettingsStore unwritable((blocker.fileName() + "/adeduze.INI").toStdString());
+    const std::string blocker = dir.filePath("plain-file").toStdString();
+    WriteText(blocker, "");
+    SettingsStore unwritable(blocker + "/adeduze.INI");
     TForm1 window(ctx, unwritable);
     window.attachWindows({&aboutBox, &prefForm, &expertsForm, &iconForm});
     window.show();

@@ -1,5 +1,7 @@
 #include "tests/app/ModalAnswers.h"
 
+#include "tests/support/HangGuard.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -9,10 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// How long expectAllAnswered waits for a window still to come. Only a failing
-// test waits that long: a passing one has had every window by then.
-constexpr int kWindowBoundMs = 5000;
 
 std::string Describe(QWidget* window) {
     if (auto* box = qobject_cast<QMessageBox*>(window))
@@ -58,7 +56,9 @@ void ModalAnswers::thenBox(std::string captionAndText,
 
 void ModalAnswers::expectAllAnswered() {
     // What is still queued afterwards is reported below.
-    static_cast<void>(QTest::qWaitFor([this] { return answers_.empty(); }, kWindowBoundMs));
+    // Only a failing test waits the hang guard out: a passing one has had
+    // every window by then.
+    static_cast<void>(QTest::qWaitFor([this] { return answers_.empty(); }, kHangGuardMs));
     for (const Answer& a : answers_)
         ADD_FAILURE() << "no window came for the answer to " << a.what;
     for (const std::string& window : unasked_)

@@ -1,11 +1,11 @@
 #include "app/QtUi.h"
 
 #include "tests/app/BoxWatcher.h"
+#include "tests/support/TestFiles.h"
 #include "transfer/BadAddrForm.h"
 #include "transfer/OKBottomDlg.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,7 +101,7 @@ TEST(QtUi, AChosenFileSetsTheCurrentDirectoryAndIsOfferedAgain) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
     const QString chosen = dir.filePath("sub/prog.bin");
-    QFile(chosen).open(QIODevice::WriteOnly);
+    WriteText(chosen.toStdString(), "");
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
 

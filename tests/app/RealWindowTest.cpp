@@ -11,6 +11,7 @@
 #include "grid/SlotGridView.h"
 #include "modext/PrefForm.h"
 #include "tests/app/ModalAnswers.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TestFiles.h"
 #include "tests/transfer/ImageBuilder.h"
 #include "transfer/BadAddrForm.h"
@@ -482,9 +483,10 @@ TEST_F(RealWindowTest, WhileABoxWaitsAboutOpensAndOtherClicksBringTheBoxForward)
                                         "PRG3 library upload", "UFIF2 library upload"}) {
                 SCOPED_TRACE(refused);
                 form.activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kHangGuardMs));
                 Click(PanelButton(form, refused));
-                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }))
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; },
+                                            kHangGuardMs))
                     << "the open box did not come to the front";
             }
             RightClickGrid(form);
