@@ -267,7 +267,7 @@ void TForm1::runSlotCommand(void (*command)(CommandContext&, SlotAddress)) {
 }
 
 void TForm1::Button2Click() {
-    windows_.aboutBox->exec();
+    windows_.aboutBox.get()->exec();
 }
 
 void TForm1::Button3Click() {
@@ -275,7 +275,7 @@ void TForm1::Button3Click() {
     // write after "Update" is a command of this window.
     if (refuseWhileCommandRuns())
         return;
-    if (windows_.prefForm->exec() == QDialog::Accepted)
+    if (windows_.prefForm.get()->exec() == QDialog::Accepted)
         runCommand([this] { SetPrefActionExecute(ctx_); });
     else if (closeWanted_) // asked for while the dialog read the preferences
         close();
@@ -283,8 +283,9 @@ void TForm1::Button3Click() {
 
 void TForm1::Button7Click() {
     SaveSettings();
-    if (windows_.expertsForm->exec() == QDialog::Accepted) {
-        ctx_.state.ranges = windows_.expertsForm->acceptedRanges();
+    TExpertsForm* options = windows_.expertsForm.get();
+    if (options->exec() == QDialog::Accepted) {
+        ctx_.state.ranges = options->acceptedRanges();
         SaveSettings();
     }
     LoadSettings();
@@ -324,8 +325,9 @@ void TForm1::LoadSettings() {
         DrawGrid1->fitMiddleColumn();
         DrawGrid1->viewport()->update();
     }
-    if (windows_.expertsForm)
-        windows_.expertsForm->showSettings();
+    // A dialog not created yet shows the settings when it is.
+    if (TExpertsForm* options = windows_.expertsForm.created())
+        options->showSettings();
 }
 
 void TForm1::SaveSettings() {

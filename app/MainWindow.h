@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QtUi.h"
+#include "app/WindowOnDemand.h"
 #include "slots/SlotTable.h"
 
 #include <QMainWindow>
@@ -33,12 +34,13 @@ class TForm1 : public QMainWindow {
   public:
     TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent = nullptr);
 
-    // The windows created after the main window. The grid is built here, as it
-    // draws the pictures of the icon list.
+    // The windows created after the main window; the dialogs may be created
+    // when first opened. The grid is built here, as it draws the pictures of
+    // the icon list.
     struct Windows {
-        TAboutBox* aboutBox = nullptr;
-        TPrefForm* prefForm = nullptr;
-        TExpertsForm* expertsForm = nullptr;
+        WindowOnDemand<TAboutBox> aboutBox;
+        WindowOnDemand<TPrefForm> prefForm;
+        WindowOnDemand<TExpertsForm> expertsForm;
         TIconForm* iconForm = nullptr;
     };
     void attachWindows(const Windows& windows);

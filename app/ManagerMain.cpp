@@ -18,6 +18,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int RunManager(const ManagerStart& start) {
     // Bound while Form1 is created, before any other window exists.
     const auto library = PhoneLinkLibrary::load(start.libraryName);
@@ -33,18 +35,33 @@ int RunManager(const ManagerStart& start) {
     CommandContext ctx{state, link, ui};
     SettingsStore settings(start.settingsPath);
 
-    TForm1 form1(ctx, settings);
-    TAboutBox aboutBox(&form1);
-    TPrefForm prefForm(ctx, &form1);
-    TExpertsForm expertsForm(state, ui, &form1);
-    TOKBottomDlg okBottomDlg(expertsForm.firmwareList(), [&form1] { form1.SaveSettings(); });
-    TBadAddrForm badAddrForm;
+    // The icon list is drawn in the first paint of the grid, so it is made
+    // now; it outlives the grid. The dialogs are created when first opened,
+    // so the window appears without waiting for them.
     TIconForm iconForm;
+    TForm1 form1(ctx, settings);
+    TExpertsForm* options = nullptr;
+    const auto optionsForm = [&options, &state, &ui, &form1] {
+        if (!options)
+            options = new TExpertsForm(state, ui, &form1);
+        return options;
+    };
+    std::unique_ptr<TOKBottomDlg> okBottomDlg;
+    std::unique_ptr<TBadAddrForm> badAddrForm;
 
-    form1.attachWindows({&aboutBox, &prefForm, &expertsForm, &iconForm});
+    form1.attachWindows({[&form1] { return new TAboutBox(&form1); },
+                         [&ctx, &form1] { return new TPrefForm(ctx, &form1); }, optionsForm,
+                         &iconForm});
     QtUiWindows windows = form1.uiWindows();
-    windows.question = &okBottomDlg;
-    windows.report = &badAddrForm;
+    windows.question = [&okBottomDlg, &optionsForm, &form1] {
+        okBottomDlg = std::make_unique<TOKBottomDlg>(optionsForm()->firmwareList(),
+                                                     [&form1] { form1.SaveSettings(); });
+        return okBottomDlg.get();
+    };
+    windows.report = [&badAddrForm] {
+        badAddrForm = std::make_unique<TBadAddrForm>();
+        return badAddrForm.get();
+    };
     ui.attach(windows);
 
     form1.show();

@@ -77,12 +77,13 @@ std::optional<std::string> QtUi::chooseFolder(FolderDialog dialog) {
 }
 
 ConversionAnswer QtUi::askConversion() {
-    return question_ ? question_->ask() : ConversionAnswer::Cancel;
+    TOKBottomDlg* question = question_.get();
+    return question ? question->ask() : ConversionAnswer::Cancel;
 }
 
 void QtUi::showReport(const std::vector<std::string>& lines) {
-    if (report_)
-        report_->showLines(lines);
+    if (TBadAddrForm* report = report_.get())
+        report->showLines(lines);
 }
 
 void QtUi::openWithViewer(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/WindowOnDemand.h"
 #include "common/Ui.h"
 
 #include <QPointer>
@@ -24,8 +25,8 @@ struct QtUiWindows {
     QProgressBar* progress = nullptr;
     QLabel* waiting = nullptr;
     SlotGridView* grid = nullptr;
-    TOKBottomDlg* question = nullptr;
-    TBadAddrForm* report = nullptr;
+    WindowOnDemand<TOKBottomDlg> question;
+    WindowOnDemand<TBadAddrForm> report;
     // The file dialog for a choice; the window creates each on first use,
     // since creating them costs more than the rest of the start-up.
     std::function<QFileDialog*(FileDialog)> fileDialog;
@@ -57,8 +58,8 @@ class QtUi : public Ui {
     QPointer<QProgressBar> progress_;
     QPointer<QLabel> waiting_;
     QPointer<SlotGridView> grid_;
-    QPointer<TOKBottomDlg> question_;
-    QPointer<TBadAddrForm> report_;
+    WindowOnDemand<TOKBottomDlg> question_;
+    WindowOnDemand<TBadAddrForm> report_;
     std::function<QFileDialog*(FileDialog)> fileDialog_;
     std::array<QString, 3> lastChosen_;
     std::array<QString, 2> lastFolder_;

@@ -7,20 +7,6 @@ namespace {
 constexpr uint8_t kFilesPerSection = 32;
 constexpr SlotAddress kServiceSlot{17, 19};
 
-std::optional<uint8_t> ParseByte(std::string_view text) {
-    if (text.empty() || text.size() > 3)
-        return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value > 255)
-        return std::nullopt;
-    return static_cast<uint8_t>(value);
-}
-
 bool Contains(const std::vector<SlotAddress>& slots, SlotAddress slot) {
     return std::find(slots.begin(), slots.end(), slot) != slots.end();
 }
@@ -38,17 +24,6 @@ const std::vector<SlotAddress>& BackupSlotOrder() {
         return slots;
     }();
     return order;
-}
-
-std::optional<SlotAddress> ParseSlotText(std::string_view text) {
-    const auto dash = text.find('-');
-    if (dash == std::string_view::npos)
-        return std::nullopt;
-    const auto section = ParseByte(text.substr(0, dash));
-    const auto file = ParseByte(text.substr(dash + 1));
-    if (!section || !file)
-        return std::nullopt;
-    return SlotAddress{*section, *file};
 }
 
 std::optional<std::vector<SlotAddress>> ParseBackupSlotList(std::string_view text,

@@ -11,10 +11,6 @@
 // section 18, files 0 to 31 of section 2, then 17-19.
 const std::vector<SlotAddress>& BackupSlotOrder();
 
-// "S-F" in decimal without signs or blanks (leading zeros allowed), both
-// numbers 0..255; nullopt otherwise.
-std::optional<SlotAddress> ParseSlotText(std::string_view text);
-
 // A --slots LIST: comma-separated S-F, each one of BackupSlotOrder(); a slot
 // named twice counts once. On a fault returns nullopt and sets `error` to
 // what is wrong with the list.

@@ -74,6 +74,16 @@ class Printer {
         }
     }
 
+    // The peak RSS of a window program against the bare window's.
+    void windowRss(const std::string& name, const std::string& bench) {
+        if (const auto m = take(name, bench)) {
+            const double window = CounterOf(*m, "subject_rss_kib") / 1024;
+            const double bare = CounterOf(*m, "baseline_rss_kib") / 1024;
+            line(name, window, "MiB", 1, bare > 0 ? window / bare : 0);
+            line("bare Qt window, peak RSS", bare, "MiB", 1);
+        }
+    }
+
   private:
     const FigureReporter& results_;
     std::ostream& out_;
@@ -100,12 +110,10 @@ void PrintFigures(const FigureReporter& results, std::ostream& out) {
 
     p.paired("window, start to first paint", "bare Qt window, start to first paint",
              "FirstPaintPair", 1);
-    if (const auto m = p.take("window, peak RSS", "FirstPaintPair")) {
-        const double window = CounterOf(*m, "subject_rss_kib") / 1024;
-        const double bare = CounterOf(*m, "baseline_rss_kib") / 1024;
-        p.line("window, peak RSS", window, "MiB", 1, bare > 0 ? window / bare : 0);
-        p.line("bare Qt window, peak RSS", bare, "MiB", 1);
-    }
+    p.windowRss("window, peak RSS", "FirstPaintPair");
+    p.paired("bare Qt window with one label, start to first paint",
+             "bare Qt window, start to first paint", "FirstPaintLabelPair", 1);
+    p.windowRss("bare Qt window with one label, peak RSS", "FirstPaintLabelPair");
 
     p.paired("upload of 20000 bytes at 115200 baud, verified, link time",
              "upload of 20000 bytes at 115200 baud, size check only, link time",

@@ -33,32 +33,33 @@ FirstPaint TimeFirstPaint(const std::string& program, const BenchWorkspace& ws) 
     return paint;
 }
 
-// The manager's window against a bare Qt Widgets window, started in turns.
-void FirstPaintPair(benchmark::State& state, const BenchWorkspace& ws) {
+// A window program against a bare Qt Widgets window, started in turns.
+void FirstPaintPair(benchmark::State& state, const BenchWorkspace& ws, const std::string& program) {
     PairedTiming pairs;
-    std::vector<double> managerRss;
+    std::vector<double> subjectRss;
     std::vector<double> bareRss;
     for (auto _ : state) {
-        FirstPaint manager;
+        FirstPaint subject;
         FirstPaint bare;
         if (pairs.subjectFirst()) {
-            manager = TimeFirstPaint("adeduze", ws);
+            subject = TimeFirstPaint(program, ws);
             bare = TimeFirstPaint("adeduze-bare-window", ws);
         } else {
             bare = TimeFirstPaint("adeduze-bare-window", ws);
-            manager = TimeFirstPaint("adeduze", ws);
+            subject = TimeFirstPaint(program, ws);
         }
-        if (manager.seconds < 0 || bare.seconds < 0) {
-            state.SkipWithError(manager.seconds < 0 ? "adeduze showed no painted window"
-                                                    : "the bare window was not painted");
+        if (subject.seconds < 0 || bare.seconds < 0) {
+            const std::string failure = subject.seconds < 0 ? program + " showed no painted window"
+                                                            : "the bare window was not painted";
+            state.SkipWithError(failure.c_str());
             break;
         }
-        pairs.add(state, manager.seconds, bare.seconds);
-        managerRss.push_back(static_cast<double>(manager.peakRssKib));
+        pairs.add(state, subject.seconds, bare.seconds);
+        subjectRss.push_back(static_cast<double>(subject.peakRssKib));
         bareRss.push_back(static_cast<double>(bare.peakRssKib));
     }
     pairs.report(state);
-    state.counters["subject_rss_kib"] = Median(managerRss);
+    state.counters["subject_rss_kib"] = Median(subjectRss);
     state.counters["baseline_rss_kib"] = Median(bareRss);
 }
 
@@ -67,7 +68,14 @@ void FirstPaintPair(benchmark::State& state, const BenchWorkspace& ws) {
 void RegisterWindowBenchmarks(const BenchWorkspace& workspace) {
     benchmark::RegisterBenchmark(
         "FirstPaintPair",
-        [&workspace](benchmark::State& state) { FirstPaintPair(state, workspace); })
+        [&workspace](benchmark::State& state) { FirstPaintPair(state, workspace, "adeduze"); })
+        ->UseManualTime()
+        ->Iterations(6);
+    // The reference point: what one line of text costs a bare window.
+    benchmark::RegisterBenchmark("FirstPaintLabelPair",
+                                 [&workspace](benchmark::State& state) {
+                                     FirstPaintPair(state, workspace, "adeduze-label-window");
+                                 })
         ->UseManualTime()
         ->Iterations(6);
 }

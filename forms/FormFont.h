@@ -1,17 +1,32 @@
 #pragma once
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QSize>
 #include <QStringList>
 
+#include <initializer_list>
+
+// The first of `families` that is installed, or the first of them when none
+// is. A font should name only the face it will get: a family that is not
+// installed makes the font system rank every installed face when the font is
+// first used, which costs the start-up more than anything else in the font.
+inline QString FirstInstalledFamily(std::initializer_list<const char*> families) {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : families)
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive))
+            return QLatin1String(family);
+    return QLatin1String(*families.begin());
+}
+
 // The font of every form, "MS Sans Serif" 8 pt (for the forms only: it
-// needs Qt Gui). Where that face is not installed, the metric-compatible
-// Arial face comes closest to its widths; the default fallback is wide
-// enough to cut off captions the layout sized for it.
+// needs Qt Gui). Where that face is not installed, "Liberation Sans" or
+// "Arial" (metric-compatible with each other) come closest to its widths; the
+// default fallback is wide enough to cut off captions the layout sized for it.
 inline QFont FormFont() {
-    QFont font("MS Sans Serif", 8);
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
-    return font;
+    static const QString family =
+        FirstInstalledFamily({"MS Sans Serif", "Liberation Sans", "Arial"});
+    return QFont(family, 8);
 }
 
 // Some forms were designed with their outer size: a dialog frame of 3 pixels

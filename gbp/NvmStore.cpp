@@ -1,5 +1,6 @@
 #include "gbp/NvmStore.h"
 
+#include "common/DecimalDigits.h"
 #include "gbp/PhoneCodes.h"
 
 #include <optional>
@@ -11,17 +12,12 @@ namespace {
 
 std::optional<uint8_t> parseByte(const std::string& s) {
     // Canonical decimal only, so "18-9" and "18-09" never both count.
-    if (s.empty() || s.size() > 3 || (s.size() > 1 && s[0] == '0'))
+    if (s.size() > 1 && s[0] == '0')
         return std::nullopt;
-    int value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value > 255)
+    const auto value = ParseDecimalDigits(s, 255);
+    if (!value)
         return std::nullopt;
-    return static_cast<uint8_t>(value);
+    return static_cast<uint8_t>(*value);
 }
 
 } // namespace

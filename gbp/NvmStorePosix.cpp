@@ -1,6 +1,7 @@
 #include "gbp/NvmStore.h"
 
 #include "gbp/PhoneCodes.h"
+#include "platform/posix/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,19 +35,6 @@ class Fd {
   private:
     int fd_;
 };
-
-bool writeAll(int fd, const uint8_t* data, size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // A rename or unlink is durable only once its folder is flushed.
 void syncFolder(const std::filesystem::path& folder) {
@@ -97,7 +85,7 @@ bool ReplaceFileWhole(const std::filesystem::path& folder, const std::filesystem
     if (fd.get() < 0)
         return false;
     const bool written = ::fchmod(fd.get(), 0644) == 0 &&
-                         writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 &&
+                         WriteAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 &&
                          ::close(fd.release()) == 0;
     if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());

@@ -1,5 +1,7 @@
 #include "gbp/PhoneConfig.h"
 
+#include "common/DecimalDigits.h"
+
 #include <array>
 #include <limits>
 #include <set>
@@ -18,22 +20,6 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-// Decimal digits only, at least one, value at most max.
-std::optional<uint64_t> parseUnsigned(std::string_view s, uint64_t max) {
-    if (s.empty())
-        return std::nullopt;
-    uint64_t value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (value > (max - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 // An optional sign and decimal digits, within the 32-bit signed range.
 std::optional<int32_t> parseCode(std::string_view s) {
     bool negative = false;
@@ -42,7 +28,7 @@ std::optional<int32_t> parseCode(std::string_view s) {
         s.remove_prefix(1);
     }
     const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-    const auto magnitude = parseUnsigned(s, limit);
+    const auto magnitude = ParseDecimalDigits(s, limit);
     if (!magnitude)
         return std::nullopt;
     const int64_t value =
@@ -140,12 +126,12 @@ class Parser {
         if ((key == "capacity" || key == "baud") && !seenSettings_.insert(std::string(key)).second)
             return fail(n, "'" + std::string(key) + "' is given twice");
         if (key == "capacity") {
-            const auto v = parseUnsigned(value, std::numeric_limits<int64_t>::max());
+            const auto v = ParseDecimalDigits(value, std::numeric_limits<int64_t>::max());
             if (!v)
                 return fail(n, "capacity must be a number of bytes in decimal digits");
             config.capacity = *v;
         } else if (key == "baud") {
-            const auto v = parseUnsigned(value, std::numeric_limits<uint32_t>::max());
+            const auto v = ParseDecimalDigits(value, std::numeric_limits<uint32_t>::max());
             if (!v)
                 return fail(n, "baud must be a rate in decimal digits (0 = instant)");
             config.baud = static_cast<uint32_t>(*v);
@@ -168,7 +154,7 @@ class Parser {
 
         if (const size_t hash = rest.rfind('#'); hash != std::string_view::npos) {
             const auto occurrence =
-                parseUnsigned(rest.substr(hash + 1), std::numeric_limits<uint32_t>::max());
+                ParseDecimalDigits(rest.substr(hash + 1), std::numeric_limits<uint32_t>::max());
             if (!occurrence || *occurrence == 0 ||
                 (hash > 0 && kBlanks.find(rest[hash - 1]) != std::string_view::npos))
                 return fail(
@@ -179,10 +165,10 @@ class Parser {
         const std::string_view slot = trim(rest);
         if (call->hasSlot) {
             const size_t dash = slot.find('-');
-            const auto section = parseUnsigned(slot.substr(0, dash), 255);
+            const auto section = ParseDecimalDigits(slot.substr(0, dash), 255);
             const auto file = dash == std::string_view::npos
                                   ? std::nullopt
-                                  : parseUnsigned(slot.substr(dash + 1), 255);
+                                  : ParseDecimalDigits(slot.substr(dash + 1), 255);
             if (slot.empty() || rest.empty() || kBlanks.find(rest[0]) == std::string_view::npos ||
                 !section || !file)
                 return fail(n, std::string(call->name) +

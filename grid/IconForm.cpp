@@ -5,13 +5,18 @@
 
 #include <QComboBox>
 #include <QIcon>
+#include <QImageReader>
 #include <QString>
 
 TIconForm::TIconForm(QWidget* parent) : QWidget(parent) {
     setObjectName("IconForm");
     InitIconResources();
 
-    const QPixmap sheet(kIconSheetResource);
+    // Read as the PNG it is: guessing the format would load and ask every
+    // image format plug-in first, which costs more than decoding the sheet.
+    QImageReader reader(QString::fromLatin1(kIconSheetResource), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap sheet = QPixmap::fromImage(reader.read());
     ImageList1.reserve(kIconPictures);
     for (int i = 0; i < kIconPictures; ++i)
         ImageList1.push_back(sheet.copy(IconSheetX(i), 0, kIconPictureSize, kIconPictureSize));

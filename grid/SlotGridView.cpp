@@ -1,6 +1,7 @@
 #include "grid/SlotGridView.h"
 
 #include "appstate/AppState.h"
+#include "forms/FormFont.h"
 #include "grid/IconForm.h"
 #include "grid/SlotCellDelegate.h"
 #include "grid/SlotTableModel.h"
@@ -43,7 +44,9 @@ SlotGridView::SlotGridView(AppState& state, const TIconForm& icons, QWidget* par
     : QTableView(parent), state_(state), icons_(icons) {
     setObjectName("DrawGrid1");
 
-    QFont gridFont("Arial");
+    // Where "Arial" is not installed the font system gives its metric-compatible
+    // stand-in "Liberation Sans"; naming that face saves ranking all the others.
+    QFont gridFont(FirstInstalledFamily({"Arial", "Liberation Sans"}));
     gridFont.setPixelSize(12);
     gridFont.setBold(true);
     setFont(gridFont);

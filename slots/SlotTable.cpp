@@ -1,5 +1,7 @@
 #include "slots/SlotTable.h"
 
+#include "common/DecimalDigits.h"
+
 void ResetSlotTable(SlotTable& table) {
     table.fill(SlotRecord{});
 }
@@ -35,4 +37,15 @@ int RowForSlot(const RangeSettings& r, uint8_t section, uint8_t file) {
 
 std::string SlotText(uint8_t section, uint8_t file) {
     return std::to_string(section) + "-" + std::to_string(file);
+}
+
+std::optional<SlotAddress> ParseSlotText(std::string_view text) {
+    const auto dash = text.find('-');
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    const auto section = ParseDecimalDigits(text.substr(0, dash), 255);
+    const auto file = ParseDecimalDigits(text.substr(dash + 1), 255);
+    if (!section || !file)
+        return std::nullopt;
+    return SlotAddress{static_cast<uint8_t>(*section), static_cast<uint8_t>(*file)};
 }

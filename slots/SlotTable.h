@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 enum class SlotKind : int32_t { Empty = 0, Program = 1, Gif = 3, Data = 4 };
 
@@ -56,3 +58,8 @@ int RowForSlot(const RangeSettings& ranges, uint8_t section, uint8_t file);
 
 // "18-9", "2-10": the address as the manager's texts write it.
 std::string SlotText(uint8_t section, uint8_t file);
+
+// "S-F" in decimal (leading zeros allowed), both numbers 0..255; signs,
+// blanks and anything else give nullopt. The section is not checked here:
+// each caller knows which sections it takes.
+std::optional<SlotAddress> ParseSlotText(std::string_view text);

@@ -1,6 +1,7 @@
 #include "platform/AtomicSave.h"
 
 #include "common/AppError.h"
+#include "platform/posix/WriteAll.h"
 
 #include <atomic>
 #include <cerrno>
@@ -10,19 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeAll(int fd, const uint8_t* data, size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // A temporary name beside the target, created exclusively; the mode is the
 // one a new file gets (0666 less the umask).
@@ -67,7 +55,7 @@ void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
     // A file that was there keeps its permissions.
     struct stat old {};
     const bool kept = ::stat(target.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
-    const bool written = kept && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    const bool written = kept && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());

@@ -1,6 +1,8 @@
 #include "tests/app/ManagerFixture.h"
+#include "tests/support/HangGuard.h"
 
 #include "common/Version.h"
+#include "forms/FormFont.h"
 #include "grid/SlotGridView.h"
 
 #include <QAction>
@@ -56,7 +58,7 @@ class MainWindowTest : public ::testing::Test, public ManagerFixture {
 TEST_F(MainWindowTest, ControlsAsDesigned) {
     EXPECT_EQ(form1.objectName(), "Form1");
     EXPECT_EQ(form1.windowTitle(), kProductTitle);
-    EXPECT_EQ(form1.font().family(), "MS Sans Serif");
+    EXPECT_EQ(form1.font(), FormFont()); // its face: FormFontTest
     EXPECT_EQ(form1.font().pointSize(), 8);
     const struct {
         const char* name;
@@ -248,9 +250,9 @@ TEST_F(MainWindowTest, WhileABoxWaitsAboutOpensAndRefusedClicksRaiseTheBox) {
     QApplication::setActiveWindow(&form1);
     main<QPushButton>("Button1")->click();
     EXPECT_TRUE(phone.calls.empty());
-    for (int i = 0; i < 100 && QApplication::activeWindow() != &box; ++i)
-        QTest::qWait(5); // activation reaches the application as an event
-    EXPECT_EQ(QApplication::activeWindow(), &box);
+    // Activation reaches the application as an event.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }, kHangGuardMs))
+        << "the message box was not made the active window";
     state.commandRunning = false;
     box.close();
     form1.close();
@@ -415,11 +417,46 @@ TEST_F(MainWindowTest, OptionsRefusesRangesThatDoNotFit) {
     form1.close();
 }
 
+// Dialogs the window creates when first opened: showing the window creates
+// none, and the Options dialog, created after the settings were loaded, shows
+// them; it is created once.
+TEST_F(MainWindowTest, DialogsCreatedOnFirstUseShowTheLoadedSettings) {
+    writeSettings("[Manager]\nFirstBig=12\nBigSlots=4\nFirstSmall=3\nSmallSlots=2\nUFIFFW=5\n");
+    int made = 0;
+    TExpertsForm* late = nullptr;
+    TForm1 window(ctx, settings);
+    const auto counted = [&made](auto create) {
+        return [&made, create] {
+            ++made;
+            return create();
+        };
+    };
+    window.attachWindows({counted([&] { return new TAboutBox(&window); }),
+                          counted([&] { return new TPrefForm(ctx, &window); }),
+                          counted([&] { return late = new TExpertsForm(state, ui, &window); }),
+                          &iconForm});
+    window.show();
+    EXPECT_EQ(made, 0);
+    for (int opening = 0; opening < 2; ++opening) {
+        std::vector<QString> shown;
+        whileModal([&] { window.findChild<QPushButton*>("Button7")->click(); },
+                   [&] {
+                       for (const char* name : {"BSME1", "BSME2", "SSME1", "SSME2"})
+                           shown.push_back(late->findChild<QLineEdit*>(name)->text());
+                       shown.push_back(late->findChild<QComboBox*>("FWComboBox")->currentText());
+                       late->reject();
+                   });
+        EXPECT_EQ(shown, (std::vector<QString>{"12", "15", "3", "4", "0x36A658 - J5/6 5.4.2/5"}))
+            << opening;
+    }
+    EXPECT_EQ(made, 1);
+    window.close();
+}
+
 TEST_F(MainWindowTest, ClosingClosesWhenTheSettingsCannotBeWritten) {
-    QFile blocker(dir.filePath("plain-file"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    SettingsStore unwritable((blocker.fileName() + "/adeduze.INI").toStdString());
+    const std::string blocker = dir.filePath("plain-file").toStdString();
+    WriteText(blocker, "");
+    SettingsStore unwritable(blocker + "/adeduze.INI");
     TForm1 window(ctx, unwritable);
     window.attachWindows({&aboutBox, &prefForm, &expertsForm, &iconForm});
     window.show();

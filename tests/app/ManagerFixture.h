@@ -10,6 +10,7 @@
 #include "settings/SettingsStore.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,18 +42,8 @@ struct ManagerFixture {
         return owner->findChild<T*>(name);
     }
 
-    void writeSettings(const std::string& text) {
-        QFile file(QString::fromStdString(settingsPath));
-        file.open(QIODevice::WriteOnly);
-        file.write(text.data(), static_cast<qint64>(text.size()));
-    }
-
-    std::string settingsText() const {
-        QFile file(QString::fromStdString(settingsPath));
-        if (!file.open(QIODevice::ReadOnly))
-            return "<none>";
-        return file.readAll().toStdString();
-    }
+    void writeSettings(const std::string& text) { WriteText(settingsPath, text); }
+    std::string settingsText() const { return ReadText(settingsPath).value_or("<none>"); }
 
     // Runs `inside` once a modal dialog started from `start` is open.
     static void whileModal(const std::function<void()>& start, std::function<void()> inside) {

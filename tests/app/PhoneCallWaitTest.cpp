@@ -10,6 +10,7 @@
 #include "settings/SettingsStore.h"
 #include "tests/app/BoxWatcher.h"
 #include "tests/support/FakePhone.h"
+#include "tests/support/HangGuard.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -125,9 +126,8 @@ TEST(PhoneCallWait, TheWindowPaintsHoldsInputAndShowsProgressWhileACallRuns) {
         auto* grid = w.control<SlotGridView>("DrawGrid1");
         PaintCounter paints(grid->viewport());
         grid->viewport()->update();
-        for (int i = 0; i < 200 && paints.count == 0; ++i)
-            QTest::qWait(5);
-        EXPECT_GT(paints.count, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, kHangGuardMs))
+            << "no paint reached the grid";
         // The first slot is done: 1 of the 26 configured slots.
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(bar->maximum(), 26);

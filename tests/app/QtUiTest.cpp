@@ -1,14 +1,21 @@
 #include "app/QtUi.h"
 
 #include "tests/app/BoxWatcher.h"
+#include "tests/support/TestFiles.h"
+#include "transfer/BadAddrForm.h"
+#include "transfer/OKBottomDlg.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -52,11 +59,49 @@ TEST(QtUi, StatusText) {
     EXPECT_EQ(status.text(), "Uploading data...");
 }
 
+// The conversion question and the report window are created at their first
+// use, once, and kept for the next.
+TEST(QtUi, TheQuestionAndTheReportAreCreatedOnFirstUse) {
+    std::unique_ptr<TOKBottomDlg> question;
+    std::unique_ptr<TBadAddrForm> report;
+    int questionsMade = 0;
+    int reportsMade = 0;
+    QtUiWindows windows;
+    windows.question = [&] {
+        ++questionsMade;
+        question = std::make_unique<TOKBottomDlg>(nullptr, [] {});
+        return question.get();
+    };
+    windows.report = [&] {
+        ++reportsMade;
+        report = std::make_unique<TBadAddrForm>();
+        return report.get();
+    };
+    QtUi ui;
+    ui.attach(windows);
+    EXPECT_EQ(questionsMade + reportsMade, 0);
+
+    for (const auto& [button, answer] :
+         {std::pair{"OKBtn", ConversionAnswer::Yes}, {"Button1", ConversionAnswer::No}}) {
+        QTimer::singleShot(
+            0, [&question, name = button] { question->findChild<QPushButton*>(name)->click(); });
+        EXPECT_EQ(ui.askConversion(), answer);
+    }
+    EXPECT_EQ(questionsMade, 1);
+
+    for (const char* line : {"first", "second"}) {
+        QTimer::singleShot(0, [&report] { report->accept(); });
+        ui.showReport({line});
+        EXPECT_EQ(report->findChild<QPlainTextEdit*>()->toPlainText(), line);
+    }
+    EXPECT_EQ(reportsMade, 1);
+}
+
 TEST(QtUi, AChosenFileSetsTheCurrentDirectoryAndIsOfferedAgain) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
     const QString chosen = dir.filePath("sub/prog.bin");
-    QFile(chosen).open(QIODevice::WriteOnly);
+    WriteText(chosen.toStdString(), "");
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
 

@@ -1,16 +1,11 @@
 #include "settings/SettingsFile.h"
 
-#include <QFile>
+#include "tests/support/TestFiles.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string readAll(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll().toStdString();
-}
 
 TEST(SettingsFile, PathReplacesTheExtensionOfTheExecutable) {
     const struct {
@@ -89,20 +84,20 @@ TEST(SettingsFile, FileTextAfterASave) {
     QTemporaryDir dir;
     const QString path = dir.filePath("adeduze.INI");
     ASSERT_TRUE(WriteSettingsFile(path.toStdString(), {{20, 240, 330, 420}, 1, {10, 3, 10, 5}, 4}));
-    EXPECT_EQ(readAll(path), "[Form]\n"
-                             "Top=20\n"
-                             "Left=240\n"
-                             "Width=330\n"
-                             "Height=420\n"
-                             "\n"
-                             "[Manager]\n"
-                             "COM-Port=1\n"
-                             "FirstBig=10\n"
-                             "BigSlots=3\n"
-                             "FirstSmall=10\n"
-                             "SmallSlots=5\n"
-                             "UFIFFW=4\n"
-                             "Verify=1\n");
+    EXPECT_EQ(ReadText(path.toStdString()), "[Form]\n"
+                                            "Top=20\n"
+                                            "Left=240\n"
+                                            "Width=330\n"
+                                            "Height=420\n"
+                                            "\n"
+                                            "[Manager]\n"
+                                            "COM-Port=1\n"
+                                            "FirstBig=10\n"
+                                            "BigSlots=3\n"
+                                            "FirstSmall=10\n"
+                                            "SmallSlots=5\n"
+                                            "UFIFFW=4\n"
+                                            "Verify=1\n");
 }
 
 TEST(SettingsFile, WhatIsNoReadableFileGivesTheDefaults) {
@@ -114,14 +109,10 @@ TEST(SettingsFile, WhatIsNoReadableFileGivesTheDefaults) {
 TEST(SettingsFile, AFileThatCannotBeWrittenIsReportedAndLeftAlone) {
     QTemporaryDir dir;
     const QString blocker = dir.filePath("plain-file");
-    {
-        QFile file(blocker);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("keep");
-    }
+    WriteText(blocker.toStdString(), "keep");
     // A path below a regular file cannot be created, not even by root.
     EXPECT_FALSE(WriteSettingsFile((blocker + "/adeduze.INI").toStdString(), {}));
-    EXPECT_EQ(readAll(blocker), "keep");
+    EXPECT_EQ(ReadText(blocker.toStdString()), "keep");
 }
 
 } // namespace

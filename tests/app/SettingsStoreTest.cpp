@@ -2,6 +2,7 @@
 
 #include "appstate/AppState.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,10 +69,9 @@ TEST(SettingsStore, NoFileGivesTheDefaultsAndASaveCreatesIt) {
 
 TEST(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheValuesStay) {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath("not-a-folder"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const std::string path = (blocker.fileName() + "/adeduze.INI").toStdString();
+    const std::string blocker = dir.filePath("not-a-folder").toStdString();
+    WriteText(blocker, "");
+    const std::string path = blocker + "/adeduze.INI";
     ScriptedUi ui;
     SettingsStore store(path);
 

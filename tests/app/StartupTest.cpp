@@ -1,17 +1,12 @@
 #include "app/ManagerMain.h"
 
 #include "tests/app/BoxWatcher.h"
+#include "tests/support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string fileText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<none>";
-}
 
 struct StartResult {
     int status;
@@ -34,16 +29,12 @@ StartResult Start(const std::string& library, const QString& settingsPath) {
 TEST(Startup, WithoutThePhoneLinkLibraryOneMessageAndNoWindow) {
     QTemporaryDir dir;
     const QString settings = dir.filePath("adeduze.INI");
-    {
-        QFile file(settings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Manager]\nBigSlots=3\n");
-    }
+    WriteText(settings.toStdString(), "[Manager]\nBigSlots=3\n");
     const StartResult r = Start("libgbp-not-installed.so", settings);
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.boxes, std::vector<std::string>{"ERROR:Unable to open GPB.DLL"});
     EXPECT_TRUE(r.windowsShown.empty());
-    EXPECT_EQ(fileText(settings), "[Manager]\nBigSlots=3\n");
+    EXPECT_EQ(ReadText(settings.toStdString()), "[Manager]\nBigSlots=3\n");
 }
 
 TEST(Startup, ALibraryWithTheFirstThreeFunctionsIsEnough) {
@@ -53,7 +44,7 @@ TEST(Startup, ALibraryWithTheFirstThreeFunctionsIsEnough) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.boxes.empty());
     EXPECT_EQ(r.windowsShown, std::vector<std::string>{"Form1"});
-    EXPECT_NE(fileText(settings), "<none>"); // closing saved the settings
+    EXPECT_TRUE(ReadText(settings.toStdString())); // closing saved the settings
 }
 
 } // namespace

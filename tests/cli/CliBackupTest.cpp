@@ -1,6 +1,7 @@
 // backup, restore and diff of adeduze-cli, each run as its own process
 // against libgbp.so and a phone folder.
-#include "CliProcess.h"
+#include "tests/support/BytePattern.h"
+#include "tests/support/CliSandbox.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,25 +10,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Bytes Filled(size_t size, uint8_t seed) {
-    Bytes bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(seed + i * 31);
-    return bytes;
-}
-
 // Slots in every part of a backup: big, small, empty, the largest, 17-19.
-const std::map<std::pair<int, int>, Bytes> kPhone{
-    {{18, 0}, Filled(65536, 1)}, {{18, 9}, Filled(12000, 2)},
-    {{18, 31}, Filled(1, 3)},    {{2, 13}, {}},
-    {{2, 18}, Filled(12, 4)},    {{17, 19}, Filled(300, 5)}};
+const std::map<std::string, Bytes> kPhone{
+    {"18-0", BytePattern(65536, 1)}, {"18-9", BytePattern(12000, 2)},
+    {"18-31", BytePattern(1, 3)},    {"2-13", {}},
+    {"2-18", BytePattern(12, 4)},    {"17-19", BytePattern(300, 5)}};
 
 class CliBackup : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteText(box.settings(), "[Manager]\nCOM-Port=0\n");
         for (const auto& [slot, bytes] : kPhone)
-            box.setSlot(slot.first, slot.second, bytes);
+            box.setSlot(slot, bytes);
     }
 
     void erasePhone() const {
@@ -60,7 +54,7 @@ TEST_F(CliBackup, BackupThenRestoreIntoAnErasedPhoneGivesTheSameBytes) {
     r = box.run({"restore", backupDir(), "--yes"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const auto& [slot, bytes] : kPhone)
-        EXPECT_EQ(box.slot(slot.first, slot.second), bytes) << slot.first << "-" << slot.second;
+        EXPECT_EQ(box.slot(slot), bytes) << slot;
     EXPECT_EQ(std::distance(fs::directory_iterator(box.nvm()), fs::directory_iterator()), 6);
 
     r = box.run({"diff", backupDir()});
@@ -70,7 +64,7 @@ TEST_F(CliBackup, BackupThenRestoreIntoAnErasedPhoneGivesTheSameBytes) {
 
 TEST_F(CliBackup, ADamagedBackupWritesNothing) {
     ASSERT_EQ(box.run({"backup", backupDir()}).status, 0);
-    Bytes changed = kPhone.at({18, 9});
+    Bytes changed = kPhone.at("18-9");
     changed[6000] ^= 1;
     WriteBytes(fs::path(backupDir()) / "18-9.bin", changed);
     erasePhone();
@@ -92,7 +86,7 @@ TEST_F(CliBackup, DryRunListsTheWritesAndMakesNoCall) {
 
 TEST_F(CliBackup, DiffAfterOneUploadNamesExactlyThatSlot) {
     ASSERT_EQ(box.run({"backup", backupDir()}).status, 0);
-    WriteBytes(box.work() / "new.bin", Filled(500, 9));
+    WriteBytes(box.work() / "new.bin", BytePattern(500, 9));
     ASSERT_EQ(box.run({"upload", "18-12", "new.bin"}).status, 0);
 
     auto r = box.run({"diff", backupDir()});
@@ -156,8 +150,8 @@ TEST_F(CliBackup, AWriteThatDoesNotTakeIsNamedAndTheOthersStillGo) {
     EXPECT_EQ(r.err, "ERROR: Restored 5 of 6 slots from " + backupDir() +
                          ".\n18-9: Section uploaded with error or out of memory!\n"
                          "Try to upload again or free some NVM memory\n");
-    EXPECT_FALSE(box.slot(18, 9));
-    EXPECT_EQ(box.slot(17, 19), kPhone.at({17, 19}));
+    EXPECT_FALSE(box.slot("18-9"));
+    EXPECT_EQ(box.slot("17-19"), kPhone.at("17-19"));
 }
 
 TEST_F(CliBackup, FoldersAndListsThatAreRefused) {

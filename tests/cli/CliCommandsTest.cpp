@@ -1,6 +1,6 @@
 // Every command of adeduze-cli, run as its own process against libgbp.so and
 // a phone folder: what it prints, what lands in the phone, its exit status.
-#include "CliProcess.h"
+#include "tests/support/CliSandbox.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -49,9 +49,9 @@ class CliCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteText(box.settings(), kFourRows);
-        box.setSlot(18, 9, Program(0x20010000, "Hello", 100));
-        box.setSlot(18, 11, Text("GIF89a") + Bytes(44, 0x22));
-        box.setSlot(2, 10, Bytes(10, 0x55));
+        box.setSlot("18-9", Program(0x20010000, "Hello", 100));
+        box.setSlot("18-11", Text("GIF89a") + Bytes(44, 0x22));
+        box.setSlot("2-10", Bytes(10, 0x55));
     }
 
     // A preference record: menu "Progs and data", no library slot, autorun 18-12.
@@ -90,7 +90,7 @@ TEST_F(CliCommands, AFailedFullRefreshMarksTheRowsItDidNotScan) {
 }
 
 TEST_F(CliCommands, ControlCharactersInNamesAreEscapedInText) {
-    box.setSlot(18, 9, Program(0x20010000, "A\x1b[2JB\tC\x7f", 100));
+    box.setSlot("18-9", Program(0x20010000, "A\x1b[2JB\tC\x7f", 100));
     const auto r = box.run({"refresh", "18-9"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1. {18-9}  A\\x1B[2JB\\x09C\\x7F  100  UFIF 2.1\n");
@@ -115,7 +115,7 @@ TEST_F(CliCommands, ListJsonGivesOneObjectPerRow) {
 }
 
 TEST_F(CliCommands, RefreshPrintsItsRowAndUsesTheScratchRowOutsideTheRanges) {
-    box.setSlot(18, 40, Program(0x20031004, "Far", 64));
+    box.setSlot("18-40", Program(0x20031004, "Far", 64));
     struct Case {
         std::vector<std::string> args;
         std::string out;
@@ -141,7 +141,7 @@ TEST_F(CliCommands, UploadTrimsTrailingNopsAndReportsSuccess) {
     WriteBytes(box.work() / "up.prg", image + Bytes{0xC0, 0x46, 0xC0, 0x46});
     const auto r = box.run({"-v", "upload", "18-10", "up.prg"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(box.slot(18, 10), image);
+    EXPECT_EQ(box.slot("18-10"), image);
     EXPECT_NE(r.err.find("Uploading data...\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("OK!: Section uploaded sucsessfully!\n"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
@@ -151,7 +151,7 @@ TEST_F(CliCommands, UploadLzoStoresAContainerTheScanShowsAsCompressed) {
     const Bytes image = Program(0x20010000, "Packed", 4000);
     WriteBytes(box.work() / "p.prg", image);
     ASSERT_EQ(box.run({"upload", "18-10", "p.prg", "--lzo"}).status, 0);
-    const auto slot = box.slot(18, 10);
+    const auto slot = box.slot("18-10");
     ASSERT_TRUE(slot);
     EXPECT_EQ(WordAt(*slot, 0), 0x004F5A4Cu); // "LZO\0"
     EXPECT_LT(slot->size(), image.size());
@@ -189,7 +189,7 @@ TEST_F(CliCommands, TheConversionQuestionIsAnsweredByTheOptions) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         const auto r = box.run(args);
         EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_EQ(box.slot(18, 10), c.slot);
+        EXPECT_EQ(box.slot("18-10"), c.slot);
         if (c.status == 1) {
             EXPECT_NE(r.err.find("--convert"), std::string::npos) << r.err;
             EXPECT_NE(r.err.find("--no-convert"), std::string::npos) << r.err;
@@ -200,47 +200,47 @@ TEST_F(CliCommands, TheConversionQuestionIsAnsweredByTheOptions) {
 TEST_F(CliCommands, DownloadWritesTheSlotsBytes) {
     const auto r = box.run({"download", "18-9", "saved.bin"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(box.work() / "saved.bin"), box.slot(18, 9));
+    EXPECT_EQ(ReadBytes(box.work() / "saved.bin"), box.slot("18-9"));
 
     // A name is the system's bytes, UTF-8 or not.
     const std::string latin1 = "caf\xE9.bin";
     EXPECT_EQ(box.run({"download", "18-9", latin1}).status, 0);
-    EXPECT_EQ(ReadBytes(box.work() / latin1), box.slot(18, 9));
+    EXPECT_EQ(ReadBytes(box.work() / latin1), box.slot("18-9"));
 }
 
 TEST_F(CliCommands, ClearErasesTheSlotAndShowsStatusTextsOnlyWhenVerbose) {
     auto r = box.run({"clear", "18-9"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(box.slot(18, 9));
+    EXPECT_FALSE(box.slot("18-9"));
     EXPECT_EQ(r.err, "");
 
-    box.setSlot(18, 9, Bytes(5, 1));
+    box.setSlot("18-9", Bytes(5, 1));
     r = box.run({"clear", "18-9", "--verbose"});
     EXPECT_EQ(r.err, "Erasing section...\nRefreshing section 18-9...\nErased!\n");
 }
 
 TEST_F(CliCommands, ConvertRewritesAUfif20ProgramAndLeavesAnythingElseAlone) {
-    box.setSlot(18, 10, Program(0x20000000, "Old", 64));
+    box.setSlot("18-10", Program(0x20000000, "Old", 64));
     auto r = box.run({"convert", "18-10", "--firmware", "0"});
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto slot = box.slot(18, 10);
+    const auto slot = box.slot("18-10");
     ASSERT_TRUE(slot);
     EXPECT_EQ(WordAt(*slot, 0), 0x20010000u);
     EXPECT_EQ(ReadBytes(box.work() / "temp.prg"), slot);
 
     std::filesystem::remove(box.work() / "temp.prg");
-    const auto before = box.slot(18, 9);
+    const auto before = box.slot("18-9");
     r = box.run({"convert", "18-9"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ERROR: Slot 18-9 holds no UFIF 2.0 program; nothing was converted.\n");
-    EXPECT_EQ(box.slot(18, 9), before);
+    EXPECT_EQ(box.slot("18-9"), before);
     EXPECT_FALSE(std::filesystem::exists(box.work() / "temp.prg"));
 }
 
 TEST_F(CliCommands, GifWritesTempGifInTheCurrentDirectory) {
     const auto r = box.run({"gif", "18-11", "--no-open"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(box.work() / "temp.gif"), box.slot(18, 11));
+    EXPECT_EQ(ReadBytes(box.work() / "temp.gif"), box.slot("18-11"));
 
     std::filesystem::remove(box.work() / "temp.gif");
     const auto refused = box.run({"gif", "18-9", "--no-open"});
@@ -250,7 +250,7 @@ TEST_F(CliCommands, GifWritesTempGifInTheCurrentDirectory) {
 }
 
 TEST_F(CliCommands, PrefsPrintsTheRecord) {
-    box.setSlot(2, 18, PrefRecordBytes());
+    box.setSlot("2-18", PrefRecordBytes());
     auto r = box.run({"prefs"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Menu mode: Progs and data\nLibrary slot: 2-17\nAutorun slot: 18-12\n");
@@ -259,7 +259,7 @@ TEST_F(CliCommands, PrefsPrintsTheRecord) {
     EXPECT_EQ(r.out, R"({"length":12,"menuMode":7,"library":"2-17","autorun":"18-12"})"
                      "\n");
 
-    box.setSlot(2, 18, Bytes{'Z', 'U', 'V', '2'}); // too short for a menu mode or autorun
+    box.setSlot("2-18", Bytes{'Z', 'U', 'V', '2'}); // too short for a menu mode or autorun
     r = box.run({"--json", "prefs"});
     EXPECT_EQ(r.out, R"({"length":4,"menuMode":null,"library":"2-17","autorun":null})"
                      "\n");
@@ -279,28 +279,28 @@ TEST_F(CliCommands, PrefsSetChangesOnlyWhatIsGiven) {
         {{}, {'Z', 'U', 'V', '2', 0x07, 0, 17, 2, 12, 18, 0xAB, 0xCD}},
     };
     for (const auto& c : cases) {
-        box.setSlot(2, 18, PrefRecordBytes());
+        box.setSlot("2-18", PrefRecordBytes());
         std::vector<std::string> args{"prefs-set"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const auto r = box.run(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(box.slot(2, 18), c.record);
+        EXPECT_EQ(box.slot("2-18"), c.record);
     }
 }
 
 TEST_F(CliCommands, Ufif2LibraryGoesWhereTheRecordSaysOnceConfirmed) {
-    box.setSlot(2, 18, PrefRecordBytes()); // names no library slot: 2-17
+    box.setSlot("2-18", PrefRecordBytes()); // names no library slot: 2-17
     const Bytes kLibrary{'L', 'I', 'B', 0, 'b', 'o', 'd', 'y'};
     WriteBytes(box.work() / "lib.bin", kLibrary + Bytes{0xC0, 0x46});
 
     auto r = box.run({"ufif2-lib", "lib.bin"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
-    EXPECT_FALSE(box.slot(2, 17));
+    EXPECT_FALSE(box.slot("2-17"));
 
     r = box.run({"--yes", "ufif2-lib", "lib.bin"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(box.slot(2, 17), kLibrary);
+    EXPECT_EQ(box.slot("2-17"), kLibrary);
     EXPECT_EQ(r.err, "OK!: Section uploaded sucsessfully! Size: 8 bytes\n");
 }
 
@@ -308,13 +308,13 @@ TEST_F(CliCommands, Prg3LibraryIsWrittenInto2To16) {
     WriteText(box.work() / "lib.txt", "RELEASE=3\n00A01234 first\n# comment\n");
     const auto r = box.run({"prg3-lib", "lib.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(box.slot(2, 16), (Bytes{3, 0, 0, 0, 0x34, 0x12, 0xA0, 0}));
+    EXPECT_EQ(box.slot("2-16"), (Bytes{3, 0, 0, 0, 0x34, 0x12, 0xA0, 0}));
 }
 
 TEST_F(CliCommands, Total18AddsFiles0To31) {
-    box.setSlot(18, 0, Bytes(7, 1));
-    box.setSlot(18, 31, Bytes(20, 1));
-    box.setSlot(18, 32, Bytes(1000, 1)); // beyond the range counted
+    box.setSlot("18-0", Bytes(7, 1));
+    box.setSlot("18-31", Bytes(20, 1));
+    box.setSlot("18-32", Bytes(1000, 1)); // beyond the range counted
     const auto r = box.run({"total18"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "Total Section 18xx size = 177\n"); // 7 + 100 + 50 + 20
@@ -333,11 +333,11 @@ TEST_F(CliCommands, NvmUploadAndClearWorkOn17To19) {
     WriteBytes(box.work() / "any.bin", Bytes{1, 2, 3});
     auto r = box.run({"nvm-upload", "any.bin"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(box.slot(17, 19), (Bytes{1, 2, 3}));
+    EXPECT_EQ(box.slot("17-19"), (Bytes{1, 2, 3}));
 
     r = box.run({"nvm-clear"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(box.slot(17, 19));
+    EXPECT_FALSE(box.slot("17-19"));
 }
 
 } // namespace

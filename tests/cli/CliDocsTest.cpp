@@ -1,7 +1,7 @@
 // The man page and the bash completion are made from the command table that
 // drives --help: every command shows up in each, and completion offers what
 // each position of a command line takes.
-#include "CliProcess.h"
+#include "tests/support/CliSandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 // How adeduze-cli ends: usage errors, a missing phone link library, the
 // settings it reads, and the failures the virtual phone can be told to make.
-#include "CliProcess.h"
 #include "common/Version.h"
 #include "settings/InstallLayout.h"
+#include "tests/support/CliSandbox.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -73,7 +74,9 @@ TEST(CliUsage, ASettingsFileThatCannotBeOneIsAUsageError) {
     };
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path.string());
-        const auto r = box.run({"-s", path.string(), "list"}, {}, std::nullopt, false);
+        CliRunOptions options;
+        options.withSettings = false;
+        const auto r = box.run({"-s", path.string(), "list"}, options);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(path.string() + ": " + reason), std::string::npos) << r.err;
@@ -83,7 +86,7 @@ TEST(CliUsage, ASettingsFileThatCannotBeOneIsAUsageError) {
 // Data that did not all reach stdout is a failure, never a success.
 TEST(CliFailures, AnOutputThatCannotBeWrittenIsAnError) {
     CliSandbox box;
-    box.setSlot(18, 9, Bytes(3, 1));
+    box.setSlot("18-9", Bytes(3, 1));
     ProgramOptions run;
     run.argv = {"/bin/sh",
                 "-c",
@@ -126,7 +129,7 @@ TEST(CliSession, ANoSessionErrorTellsTheLibrarysAnswer) {
 // --wait asks a phone held by another session again until it is free.
 TEST(CliSession, WaitRetriesABusyPhone) {
     CliSandbox box;
-    box.setSlot(18, 9, Bytes(3, 1));
+    box.setSlot("18-9", Bytes(3, 1));
     const int lock =
         open((box.phoneRoot() / "COM1" / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0);
@@ -138,12 +141,24 @@ TEST(CliSession, WaitRetriesABusyPhone) {
     EXPECT_EQ(r.err, "ERROR: Can't Init GPB Mode\nThe phone link library answered -3: the phone "
                      "is busy with another session (--wait SECONDS asks again).\n");
 
-    std::thread release([lock] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The lock is let go once the run has been refused (the tracing link logs
+    // the refusal), so it is the retry that opens the session.
+    const fs::path trace = box.root() / "trace";
+    auto refused = [&trace] {
+        return ReadText(trace).value_or("").find("InitGBPMode -3") != std::string::npos;
+    };
+    std::atomic<bool> ended{false};
+    std::thread release([&] {
+        while (!ended && !refused())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5)); // a poll, not a measure
         close(lock);
     });
-    r = box.run({"--wait", "60", "list"});
+    CliRunOptions options;
+    options.env = TracingLink(trace);
+    r = box.run({"--wait", "60", "list"}, options);
+    ended = true;
     release.join();
+    EXPECT_TRUE(refused()) << "the phone was never found busy";
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("{18-9}"), std::string::npos) << r.out;
 }
@@ -169,7 +184,9 @@ TEST(CliUsage, HelpIsAManualListingEveryCommand) {
 TEST(CliLibrary, AnUnloadableLibraryEndsWith3) {
     CliSandbox box;
     WriteBytes(box.root() / "fake" / "libgbp.so", {}); // found first, but no library
-    const auto r = box.run({"list"}, {{"LD_LIBRARY_PATH", (box.root() / "fake").string()}});
+    CliRunOptions options;
+    options.env = {{"LD_LIBRARY_PATH", (box.root() / "fake").string()}};
+    const auto r = box.run({"list"}, options);
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "ERROR: Unable to open GPB.DLL\n");
     EXPECT_EQ(r.out, "");
@@ -188,11 +205,14 @@ TEST(CliSettings, TheSettingsBesideTheProgramAreReadAndKept) {
     fs::rename(box.phoneRoot() / "COM1", box.phoneRoot() / "COM2");
     WriteBytes(box.phoneRoot() / "COM2" / "nvm" / "18-20", Bytes(9, 0x55));
 
-    auto r = box.run({"list"}, {}, bin / "adeduze-cli", false);
+    CliRunOptions installed;
+    installed.program = bin / "adeduze-cli";
+    installed.withSettings = false;
+    auto r = box.run({"list"}, installed);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1. {18-20}  < Data >  9\n");
 
-    r = box.run({"-p", "1", "list"}, {}, bin / "adeduze-cli", false);
+    r = box.run({"-p", "1", "list"}, installed);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ERROR: Can't Init GPB Mode\n"
                      "The phone link library answered -2: no phone on that port.\n");
@@ -215,10 +235,12 @@ TEST(CliSettings, AnInstalledProgramReadsTheConfigurationFolder) {
               "[Manager]\nFirstBig=20\nBigSlots=1\nSmallSlots=0\n");
     WriteBytes(box.nvm() / "18-20", Bytes(9, 0x55));
 
-    const auto r = box.run({"list"},
-                           {{"LD_LIBRARY_PATH", libraries.string()},
-                            {"XDG_CONFIG_HOME", (box.root() / "config").string()}},
-                           bin / "adeduze-cli", false);
+    CliRunOptions installed;
+    installed.program = bin / "adeduze-cli";
+    installed.withSettings = false;
+    installed.env = {{"LD_LIBRARY_PATH", libraries.string()},
+                     {"XDG_CONFIG_HOME", (box.root() / "config").string()}};
+    const auto r = box.run({"list"}, installed);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1. {18-20}  < Data >  9\n");
 }
@@ -266,9 +288,9 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
         CliSandbox box;
         WriteText(box.settings(),
                   "[Manager]\nFirstBig=9\nBigSlots=3\nFirstSmall=10\nSmallSlots=1\n");
-        box.setSlot(18, 9, Bytes{1, 2, 3});
-        box.setSlot(18, 10, Bytes{4, 5, 6});
-        box.setSlot(2, 18, Bytes{'Z', 'U', 'V', '2', 3, 0, 0, 0, 0, 0, 0, 0});
+        box.setSlot("18-9", Bytes{1, 2, 3});
+        box.setSlot("18-10", Bytes{4, 5, 6});
+        box.setSlot("2-18", Bytes{'Z', 'U', 'V', '2', 3, 0, 0, 0, 0, 0, 0, 0});
         WriteBytes(box.work() / "f.bin", Bytes(32, 0x77));
         WriteBytes(box.work() / "big.bin", Bytes(2049, 0x77));
         box.setPhoneIni(c.phoneIni);
@@ -314,10 +336,10 @@ TEST(CliFailures, AWriteStoringOtherBytesIsAnErrorUnlessVerificationIsOff) {
 TEST(CliFailures, PrefsSetWritesNothingWhenTheReadFails) {
     CliSandbox box;
     const Bytes record{'Z', 'U', 'V', '2', 7, 0, 12, 2, 9, 18, 0, 0};
-    box.setSlot(2, 18, record);
+    box.setSlot("2-18", record);
     box.setPhoneIni("[faults]\nReadNVMFile 2-18 = -8\n");
     EXPECT_EQ(box.run({"prefs-set", "--menu", "all"}).status, 1);
-    EXPECT_EQ(box.slot(2, 18), record);
+    EXPECT_EQ(box.slot("2-18"), record);
 }
 
 } // namespace

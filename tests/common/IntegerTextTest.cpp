@@ -1,8 +1,10 @@
 #include "common/IntegerText.h"
 #include "common/AppError.h"
+#include "common/DecimalDigits.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -60,6 +62,29 @@ TEST(IntegerText, FailureRaisesTheStandardErrorText) {
         EXPECT_STREQ(e.what(), "'abc ' is not a valid integer value");
     }
     EXPECT_EQ(StrToInt(" 0x10"), 16);
+}
+
+TEST(DecimalDigits, OnlyDigitsUpToTheLimit) {
+    constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
+    const struct {
+        const char* text;
+        uint64_t max;
+        std::optional<uint64_t> value;
+    } cases[] = {
+        {"0", 0, 0},
+        {"000255", 255, 255},
+        {"256", 255, std::nullopt},
+        {"3", 3, 3},
+        {"7", 3, std::nullopt}, // a single digit above a limit below 9
+        {"18446744073709551615", kMost, kMost},
+        {"18446744073709551616", kMost, std::nullopt},
+        {"", 9, std::nullopt},
+        {"+1", 9, std::nullopt},
+        {" 1", 9, std::nullopt},
+        {"1a", 99, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseDecimalDigits(c.text, c.max), c.value) << c.text << " max " << c.max;
 }
 
 } // namespace

@@ -53,4 +53,27 @@ TEST(SlotAddressing, ResetClearsEveryRecord) {
     EXPECT_EQ(SlotText(2, 10), "2-10");
 }
 
+TEST(SlotAddressing, SlotTextIsReadBack) {
+    const struct {
+        const char* text;
+        std::optional<SlotAddress> slot;
+    } cases[] = {
+        {"18-9", SlotAddress{18, 9}},
+        {"0018-09", SlotAddress{18, 9}},
+        {"17-19", SlotAddress{17, 19}},
+        {"255-0", SlotAddress{255, 0}},
+        {"256-0", std::nullopt},
+        {"2-1000", std::nullopt},
+        {"18-", std::nullopt},
+        {"-9", std::nullopt},
+        {"18 -9", std::nullopt},
+        {"+18-9", std::nullopt},
+        {"18-9-1", std::nullopt},
+        {"189", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseSlotText(c.text), c.slot) << c.text;
+}
+
 } // namespace

@@ -16,9 +16,10 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr long kMaxRssKb = 200 * 1024;
-// A refusal reads next to nothing; a run still going after this long is
-// reading the file (or blocked on it) and is stopped as a failure.
-constexpr auto kHangGuard = 10s;
+// A refusal reads next to nothing and ends in milliseconds; a run still going
+// after this long (a thousand times that) is reading the file or blocked on
+// it, and is stopped as a failure.
+constexpr auto kRefusalGuard = 10s;
 
 struct FileCommand {
     std::vector<std::string> args; // FILE is appended
@@ -40,13 +41,13 @@ const std::vector<FileCommand>& FileCommands() {
 // The inputs, made in the working folder; each names the file to pass.
 struct Input {
     std::string name;
-    std::function<std::string(const E2eSandbox&)> make;
+    std::function<std::string(const CliSandbox&)> make;
 };
 
 std::vector<Input> Inputs() {
     std::vector<Input> inputs = {
         {"a 4 GiB sparse file",
-         [](const E2eSandbox& box) {
+         [](const CliSandbox& box) {
              const fs::path path = box.work() / "huge.bin";
              const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
              EXPECT_GE(fd, 0);
@@ -55,24 +56,24 @@ std::vector<Input> Inputs() {
              return std::string("huge.bin");
          }},
         {"a FIFO without a writer",
-         [](const E2eSandbox& box) {
+         [](const CliSandbox& box) {
              EXPECT_EQ(::mkfifo((box.work() / "fifo").c_str(), 0644), 0);
              return std::string("fifo");
          }},
         {"a directory",
-         [](const E2eSandbox& box) {
+         [](const CliSandbox& box) {
              fs::create_directory(box.work() / "folder");
              return std::string("folder");
          }},
         // Opens, but every read fails, also for root.
         {"a file whose reads fail",
-         [](const E2eSandbox&) { return std::string("/proc/self/mem"); }},
+         [](const CliSandbox&) { return std::string("/proc/self/mem"); }},
         {"a file that does not exist",
-         [](const E2eSandbox&) { return std::string("missing.bin"); }},
+         [](const CliSandbox&) { return std::string("missing.bin"); }},
     };
     // Permissions do not stop root, who runs these tests in containers.
     if (::geteuid() != 0) {
-        inputs.push_back({"a file without read permission", [](const E2eSandbox& box) {
+        inputs.push_back({"a file without read permission", [](const CliSandbox& box) {
                               WriteBytes(box.work() / "locked.bin", Bytes(100, 1));
                               fs::permissions(box.work() / "locked.bin", fs::perms::none);
                               return std::string("locked.bin");
@@ -84,7 +85,7 @@ std::vector<Input> Inputs() {
 TEST(BoundedInput, ChosenFilesThatAreNoFilesOrHugeAreRefusedAtOnce) {
     for (const Input& input : Inputs()) {
         for (const FileCommand& command : FileCommands()) {
-            E2eSandbox box;
+            CliSandbox box;
             box.setSlot("18-9", ProgramImage(0x20010000, "Kept", 5000, 1));
             box.setSlot("2-18", {'Z', 'U', 'V', '2', 7, 0, 17, 2, 9, 18, 0, 0});
             WriteText(box.work() / "514lg4.lib", "A0001234 strlen\r\n");
@@ -95,8 +96,8 @@ TEST(BoundedInput, ChosenFilesThatAreNoFilesOrHugeAreRefusedAtOnce) {
                 std::swap(args[1], args[2]);
             const auto phoneBefore = Snapshot(box.nvm());
 
-            RunOptions options;
-            options.timeout = kHangGuard;
+            CliRunOptions options;
+            options.timeout = kRefusalGuard;
             const CliRun run = box.run(args, options);
             std::string where;
             for (const auto& arg : args)

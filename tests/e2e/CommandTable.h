@@ -23,4 +23,4 @@ inline void PrintTo(const CommandCase& command, std::ostream* out) {
 // The scenario every command case runs in: the demo phone plus 17-19, the
 // ranges 18-9..18-10 and 2-17..2-18, and in work() the input files and an
 // older copy of every file a command writes there.
-void PrepareScenario(const E2eSandbox& box);
+void PrepareScenario(const CliSandbox& box);

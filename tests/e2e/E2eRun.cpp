@@ -1,13 +1,6 @@
 #include "E2eRun.h"
 
-#include <cstdlib>
-#include <stdexcept>
-
 namespace fs = std::filesystem;
-
-fs::path BinDir() {
-    return fs::path(ADEDUZE_BIN_DIR);
-}
 
 std::map<std::string, Bytes> Snapshot(const fs::path& folder) {
     std::map<std::string, Bytes> files;
@@ -44,40 +37,4 @@ Bytes ProgramImage(uint32_t tag, const std::string& name, size_t size, uint8_t s
     if (size >= 2)
         image[size - 1] = 0x11; // never a trailing no-op
     return image;
-}
-
-E2eSandbox::E2eSandbox() {
-    fs::create_directories(nvm());
-    fs::create_directories(work());
-    WriteText(settings(), "[Manager]\nCOM-Port=0\n");
-}
-
-void E2eSandbox::makeDemoPhone() const {
-    const std::string command = (BinDir() / "adeduze-demo-phone").string() + " --force " +
-                                phoneRoot().string() + " >/dev/null";
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("adeduze-demo-phone failed");
-}
-
-void E2eSandbox::setSlot(const std::string& slot, const Bytes& bytes) const {
-    WriteBytes(nvm() / slot, bytes);
-}
-
-std::optional<Bytes> E2eSandbox::slot(const std::string& slot) const {
-    return ReadBytes(nvm() / slot);
-}
-
-void E2eSandbox::setPhoneIni(const std::string& text) const {
-    WriteText(phone() / "phone.ini", text);
-}
-
-CliRun E2eSandbox::run(const std::vector<std::string>& args, const RunOptions& options) const {
-    ProgramOptions run = options;
-    run.argv = {(BinDir() / "adeduze-cli").string(), "-s", settings().string()};
-    run.argv.insert(run.argv.end(), args.begin(), args.end());
-    run.env.try_emplace("GBP_PHONE_DIR", phoneRoot().string());
-    run.env.try_emplace("XDG_DATA_HOME", (root_ / "data").string()); // recovery copies
-    run.workDir = work();
-    run.outputDir = root_;
-    return RunProgram(run);
 }

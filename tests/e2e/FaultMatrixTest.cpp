@@ -139,20 +139,20 @@ class Cell {
         box_.setPhoneIni(phoneIni);
         phoneBefore_ = Snapshot(box_.nvm());
         workBefore_ = Snapshot(box_.work());
-        RunOptions options;
+        CliRunOptions options;
         options.env = env;
         outcome_.run = box_.run(command.args, options);
         outcome_.phone = Snapshot(box_.nvm());
         outcome_.work = Snapshot(box_.work());
     }
 
-    const E2eSandbox& box() const { return box_; }
+    const CliSandbox& box() const { return box_; }
     const Outcome& outcome() const { return outcome_; }
     const std::map<std::string, Bytes>& phoneBefore() const { return phoneBefore_; }
     const std::map<std::string, Bytes>& workBefore() const { return workBefore_; }
 
   private:
-    E2eSandbox box_;
+    CliSandbox box_;
     Outcome outcome_;
     std::map<std::string, Bytes> phoneBefore_;
     std::map<std::string, Bytes> workBefore_;
@@ -170,10 +170,7 @@ Baseline TracedBaseline(const CommandCase& command) {
     const fs::path trace = fs::temp_directory_path() /
                            ("adeduze-trace-" + std::to_string(::getpid()) + "-" + command.name);
     fs::remove(trace);
-    Cell cell(command, "",
-              {{"LD_LIBRARY_PATH", ADEDUZE_TRACING_DIR},
-               {"GBP_TRACE_REAL", (BinDir() / "libgbp.so").string()},
-               {"GBP_TRACE_FILE", trace.string()}});
+    Cell cell(command, "", TracingLink(trace));
     const Bytes log = ReadBytes(trace).value_or(Bytes{});
     Baseline baseline{CallsOf(std::string(log.begin(), log.end())), cell.outcome(),
                       cell.phoneBefore(), cell.workBefore()};

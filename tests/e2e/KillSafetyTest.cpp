@@ -1,21 +1,21 @@
 // A manager killed in the middle of its work leaves every slot and every local
 // file it was replacing either as it was or as it would have become: never a
-// mix of the two. The virtual phone runs at serial speed, so the 60 KB
-// transfers below take seconds, and the kills land at points spread over them.
+// mix of the two. The points of interruption follow the run's own progress:
+// before each phone call reaches the phone and after each has answered (the
+// tracing phone link raises the signal there), and once when a temporary file
+// shows up. No clock decides where a run is stopped.
 #include "E2eRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <iostream>
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
 constexpr size_t kTransferSize = 60000;
-const char* const kSlowPhone = "baud = 230400\n";
 
 // A file not in `known` appeared in the folder: a temporary file of a
 // replacement under way.
@@ -29,66 +29,113 @@ bool NewFileIn(const fs::path& folder, const std::map<std::string, Bytes>& known
     return false;
 }
 
-// Runs `args` once to the end to learn how long it takes, then again killed at
-// fractions of that time and once as soon as a temporary file shows up in
-// `watched`; after each, `check` judges what was left.
-void KillAtPointsOfTheRun(const std::function<void(E2eSandbox&)>& prepare,
+// The phone calls a run made, one line each, as the tracing link logged them.
+std::vector<std::string> CallsIn(const fs::path& trace) {
+    const Bytes log = ReadBytes(trace).value_or(Bytes{});
+    std::vector<std::string> calls;
+    std::string line;
+    for (const uint8_t c : log) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        calls.push_back(line.substr(0, line.find(' ')));
+        line.clear();
+    }
+    return calls;
+}
+
+// A point of a run: just before its phone call number `call` (counting from
+// 1) goes to the phone, or just after that call has answered.
+struct StopPoint {
+    size_t call = 0;
+    bool before = true;
+    std::string name;
+
+    bool operator<(const StopPoint& other) const {
+        return call != other.call ? call < other.call : before && !other.before;
+    }
+};
+
+// Every point between the calls of a run that made `calls`.
+std::vector<StopPoint> PointsBetween(const std::vector<std::string>& calls) {
+    std::vector<StopPoint> points;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        points.push_back({i + 1, true, "before call " + number + " (" + calls[i] + ")"});
+        points.push_back({i + 1, false, "after call " + number + " (" + calls[i] + ")"});
+    }
+    return points;
+}
+
+// Runs `args` in a sandbox that `prepare` set up, with the tracing link
+// raising `signal` at `point`.
+CliRun RunStoppedAt(const CliSandbox& box, const std::vector<std::string>& args,
+                    const StopPoint& point, int signal) {
+    CliRunOptions options;
+    options.env = TracingLink(box.root() / "trace");
+    options.env[point.before ? "GBP_TRACE_SIGNAL_BEFORE" : "GBP_TRACE_SIGNAL_AFTER"] =
+        std::to_string(point.call);
+    options.env["GBP_TRACE_SIGNAL"] = std::to_string(signal);
+    return box.run(args, options);
+}
+
+// Runs `args` once to the end, traced, to learn its phone calls; then again
+// killed at every point between them and once as soon as a temporary file
+// shows up in `watched`; after each, `check` judges what was left.
+void KillAtPointsOfTheRun(const std::function<void(CliSandbox&)>& prepare,
                           const std::vector<std::string>& args,
-                          const std::function<fs::path(const E2eSandbox&)>& watched,
-                          const std::function<void(const E2eSandbox&, const std::string&)>& check) {
-    std::chrono::milliseconds whole{0};
+                          const std::function<fs::path(const CliSandbox&)>& watched,
+                          const std::function<void(const CliSandbox&, const std::string&)>& check) {
+    std::vector<std::string> calls;
     {
-        E2eSandbox box;
+        CliSandbox box;
         prepare(box);
-        const CliRun run = box.run(args);
+        CliRunOptions options;
+        options.env = TracingLink(box.root() / "trace");
+        const CliRun run = box.run(args, options);
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(SanitizerReport(run.err), "");
-        whole = run.elapsed;
-        ASSERT_GT(whole, 1500ms) << "the slow link should make the transfer take seconds";
         check(box, "the run left to end");
+        calls = CallsIn(box.root() / "trace");
+        ASSERT_GE(calls.size(), 3u) << "a traced run logs its session and its transfer";
     }
-    std::vector<std::pair<std::string, RunOptions>> kills;
-    for (const int percent : {20, 50, 80, 95}) {
-        RunOptions options;
-        options.killWhen = [limit = whole * percent / 100](std::chrono::milliseconds elapsed) {
-            return elapsed >= limit;
-        };
-        kills.emplace_back("killed at " + std::to_string(percent) + "% of the run", options);
-    }
-    kills.emplace_back("killed when a temporary file appeared", RunOptions{});
-
-    size_t killed = 0;
-    for (auto& [when, options] : kills) {
-        E2eSandbox box;
-        prepare(box);
-        if (!options.killWhen) {
-            const fs::path folder = watched(box);
-            const auto known = Snapshot(folder);
-            options.killWhen = [folder, known](std::chrono::milliseconds) {
-                return NewFileIn(folder, known);
-            };
-        }
-        const CliRun run = box.run(args, options);
-        killed += run.signal == SIGKILL;
+    // Every run answers, so the next session finds the phone free: a dead
+    // manager holds no session.
+    auto afterwards = [&](const CliSandbox& box, const std::string& when) {
         check(box, when);
-        // A dead manager holds no session: the phone answers the next one.
         const CliRun next = box.run({"refresh", "18-9"});
         EXPECT_EQ(next.status, 0) << when << ": " << next.err;
+    };
+    for (const StopPoint& point : PointsBetween(calls)) {
+        CliSandbox box;
+        prepare(box);
+        const CliRun run = RunStoppedAt(box, args, point, SIGKILL);
+        EXPECT_FALSE(run.hung) << point.name;
+        EXPECT_EQ(run.signal, SIGKILL) << "killed " << point.name << ": the run was not stopped";
+        afterwards(box, "killed " + point.name);
     }
-    EXPECT_GE(killed, 4u) << "most runs should have been killed before they ended";
+    // Inside a replacement, between writing its temporary file and renaming it.
+    CliSandbox box;
+    prepare(box);
+    const fs::path folder = watched(box);
+    CliRunOptions options;
+    options.killWhen = [folder, known = Snapshot(folder)] { return NewFileIn(folder, known); };
+    const CliRun run = box.run(args, options);
+    EXPECT_FALSE(run.hung);
+    afterwards(box, "killed when a temporary file appeared");
 }
 
 TEST(KillSafety, ASlotIsOldOrNewWhenTheUploadIsKilled) {
     const Bytes oldContent = ProgramImage(0x20010000, "Old", 30000, 3);
     const Bytes newContent = ProgramImage(0x20010000, "New", kTransferSize, 4);
     KillAtPointsOfTheRun(
-        [&](E2eSandbox& box) {
+        [&](CliSandbox& box) {
             box.setSlot("18-9", oldContent);
             WriteBytes(box.work() / "new.bin", newContent);
-            box.setPhoneIni(kSlowPhone);
         },
-        {"upload", "18-9", "new.bin"}, [](const E2eSandbox& box) { return box.nvm(); },
-        [&](const E2eSandbox& box, const std::string& when) {
+        {"upload", "18-9", "new.bin"}, [](const CliSandbox& box) { return box.nvm(); },
+        [&](const CliSandbox& box, const std::string& when) {
             const auto slot = box.slot("18-9");
             ASSERT_TRUE(slot) << when << ": the slot is gone";
             EXPECT_TRUE(*slot == oldContent || *slot == newContent)
@@ -100,13 +147,12 @@ TEST(KillSafety, ADownloadedFileIsOldOrNewWhenKilled) {
     const Bytes oldFile(70000, 'o');
     const Bytes slotContent = ProgramImage(0x20010000, "Slot", kTransferSize, 5);
     KillAtPointsOfTheRun(
-        [&](E2eSandbox& box) {
+        [&](CliSandbox& box) {
             box.setSlot("18-9", slotContent);
             WriteBytes(box.work() / "out.bin", oldFile);
-            box.setPhoneIni(kSlowPhone);
         },
-        {"download", "18-9", "out.bin"}, [](const E2eSandbox& box) { return box.work(); },
-        [&](const E2eSandbox& box, const std::string& when) {
+        {"download", "18-9", "out.bin"}, [](const CliSandbox& box) { return box.work(); },
+        [&](const CliSandbox& box, const std::string& when) {
             const auto file = ReadBytes(box.work() / "out.bin");
             ASSERT_TRUE(file) << when << ": out.bin is gone";
             EXPECT_TRUE(*file == oldFile || *file == slotContent)
@@ -115,48 +161,52 @@ TEST(KillSafety, ADownloadedFileIsOldOrNewWhenKilled) {
         });
 }
 
-// Ctrl-C during a conversion at serial speed: before the erase it ends the
-// run at once, with the slot untouched; from the erase on it waits for the
-// write-back and its check, and the run then exits with 130. The slot is old
-// or new, never lost.
+// Ctrl-C during a conversion: before the erase's session it ends the run at
+// once, with the slot untouched; from there on it waits for the write-back
+// and its check, and the run then exits with 130 and the slot converted.
+// The slot is old or new, never lost.
 TEST(KillSafety, AnInterruptedConversionLeavesTheSlotOldOrNew) {
-    std::chrono::milliseconds whole{0};
+    const std::vector<std::string> args{"convert", "18-9", "--firmware", "0"};
+    std::vector<std::string> calls;
     Bytes converted;
     Bytes original;
     {
-        E2eSandbox box;
+        CliSandbox box;
         box.makeDemoPhone();
-        box.setPhoneIni(kSlowPhone);
         original = *box.slot("18-9");
-        const CliRun run = box.run({"convert", "18-9", "--firmware", "0"});
+        CliRunOptions options;
+        options.env = TracingLink(box.root() / "trace");
+        const CliRun run = box.run(args, options);
         ASSERT_EQ(run.status, 0) << run.err;
-        whole = run.elapsed;
         converted = *box.slot("18-9");
+        ASSERT_NE(converted, original);
         EXPECT_TRUE(fs::is_empty(box.root() / "data" / "adeduze" / "recovery"));
+        calls = CallsIn(box.root() / "trace");
     }
-    size_t held = 0;
-    for (const int percent : {10, 30, 50, 70, 90}) {
-        const std::string when = "Ctrl-C at " + std::to_string(percent) + "% of the run";
-        E2eSandbox box;
+    // The hold begins before the session that erases the slot opens.
+    const auto erase = std::find(calls.begin(), calls.end(), "ClearNVMFile");
+    ASSERT_NE(erase, calls.end()) << "a conversion erases the slot before writing it back";
+    size_t opening = static_cast<size_t>(erase - calls.begin());
+    while (opening > 0 && calls[opening] != "InitGBPMode")
+        --opening;
+    ASSERT_EQ(calls[opening], "InitGBPMode");
+    const StopPoint held{opening + 1, true, ""};
+
+    for (const StopPoint& point : PointsBetween(calls)) {
+        const std::string when = "Ctrl-C " + point.name;
+        CliSandbox box;
         box.makeDemoPhone();
-        box.setPhoneIni(kSlowPhone);
-        RunOptions options;
-        options.killSignal = SIGINT;
-        options.killWhen = [limit = whole * percent / 100](std::chrono::milliseconds elapsed) {
-            return elapsed >= limit;
-        };
-        const CliRun run = box.run({"convert", "18-9", "--firmware", "0"}, options);
+        const CliRun run = RunStoppedAt(box, args, point, SIGINT);
         const auto slot = box.slot("18-9");
         ASSERT_TRUE(slot) << when << ": the slot was left erased";
-        EXPECT_TRUE(*slot == original || *slot == converted) << when;
-        if (run.status == 130) {
-            ++held;
-            EXPECT_EQ(*slot, converted) << when;
+        if (point < held) {
+            EXPECT_EQ(run.signal, SIGINT) << when << run.err;
+            EXPECT_EQ(*slot, original) << when;
         } else {
-            EXPECT_TRUE(run.signal == SIGINT || run.status == 0) << when << run.err;
+            EXPECT_EQ(run.status, 130) << when << run.err;
+            EXPECT_EQ(*slot, converted) << when;
         }
     }
-    EXPECT_GE(held, 1u) << "some interruption should have landed while the slot was rewritten";
 }
 
 } // namespace

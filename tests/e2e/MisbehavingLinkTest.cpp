@@ -142,7 +142,7 @@ TEST(MisbehavingLink, EveryCommandEndsInAnOrderlyWay) {
     for (const Misbehaviour& link : Misbehaviours()) {
         for (const CommandCase& command : AllCommands()) {
             ++runs;
-            E2eSandbox box;
+            CliSandbox box;
             PrepareScenario(box);
             box.setPhoneIni(link.phoneIni);
             const auto workBefore = Snapshot(box.work());

@@ -1,5 +1,7 @@
 #include "transfer/OKBottomDlg.h"
 
+#include "tests/support/HangGuard.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -119,7 +121,7 @@ TEST(OKBottomDlgTest, EnterIsYesAfterPickingAFirmwareAndTheQuestionIsCentred) {
         QPoint centre;
         const ConversionAnswer answer = AskWhile(dialog, [&] {
             centre = dialog.frameGeometry().center();
-            unanswered.start(500);
+            unanswered.start(kHangGuard);
             owner.list->setFocus();
             QTest::keyClick(owner.list, Qt::Key_Down);
             QTest::keyClick(owner.list->lineEdit() ? static_cast<QWidget*>(owner.list->lineEdit())

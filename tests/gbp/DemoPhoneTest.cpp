@@ -4,7 +4,6 @@
 #include <QImage>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <lzo/lzo1x.h>
 #include <set>
@@ -155,12 +154,9 @@ TEST_F(DemoPhone, TheDemoMakerReplacesAPhoneOnlyWhenForced) {
     const std::string other = (root / "other").string();
     ASSERT_EQ(RunMaker(other), 0);
     const fs::path snake = root / "other" / "COM1" / "nvm" / "18-9";
-    const Bytes original = [&] {
-        std::ifstream in(snake, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }();
-    std::ofstream(snake, std::ios::binary) << "changed";
-    std::ofstream(snake.parent_path() / "18-29", std::ios::binary) << "stray";
+    const Bytes original = ReadBytes(snake).value_or(Bytes{});
+    WriteText(snake, "changed");
+    WriteText(snake.parent_path() / "18-29", "stray");
 
     EXPECT_EQ(RunMaker(other), 1);
     EXPECT_EQ(fs::file_size(snake), 7u);

@@ -3,7 +3,6 @@
 #include "gbp/PhoneCodes.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
 namespace fs = std::filesystem;
@@ -33,8 +32,8 @@ TEST_F(PhoneFaults, InitFaultsPickEveryOrTheNthOpenOfThePhone) {
 
 TEST_F(PhoneFaults, SlotFaultsHitOnlyTheirCallAndSlot) {
     const auto& p = phone();
-    put("18-9", Pattern(300, 1));
-    put("18-10", Pattern(300, 2));
+    put("18-9", BytePattern(300, 1));
+    put("18-10", BytePattern(300, 2));
     writeIni("[faults]\n"
              "GetNVMFileSize 18-9 = -12\n"
              "ReadNVMFile 18-10#2 = -2147483648\n"
@@ -54,11 +53,11 @@ TEST_F(PhoneFaults, SlotFaultsHitOnlyTheirCallAndSlot) {
     EXPECT_EQ(p.ReadNVMFile(18, 10, buffer.data(), 128), 128);
 
     // A faulted write or clear stores nothing.
-    const Bytes bytes = Pattern(50, 3);
+    const Bytes bytes = BytePattern(50, 3);
     EXPECT_EQ(p.WriteNVMFile(18, 9, bytes.data(), 50), 0);
-    EXPECT_EQ(contents("18-9"), Pattern(300, 1));
+    EXPECT_EQ(contents("18-9"), BytePattern(300, 1));
     EXPECT_EQ(p.ClearNVMFile(18, 10), -3);
-    EXPECT_EQ(contents("18-10"), Pattern(300, 2));
+    EXPECT_EQ(contents("18-10"), BytePattern(300, 2));
     EXPECT_EQ(p.WriteNVMFile(18, 11, bytes.data(), 50), 50);
     EXPECT_EQ(p.ClearNVMFile(18, 11), 0);
 
@@ -71,14 +70,14 @@ TEST_F(PhoneFaults, SlotFaultsHitOnlyTheirCallAndSlot) {
 
 TEST_F(PhoneFaults, ACountingFaultAnswersItsCountButStoresAtMostTheCapacity) {
     const auto& p = phone();
-    put("18-9", Pattern(300));
-    put("2-18", Pattern(12));
+    put("18-9", BytePattern(300));
+    put("2-18", BytePattern(12));
     writeIni("[faults]\nReadNVMFile 18-9 = 2147483647\nGetNVMFileSize 2-18 = "
              "2147483647\nReadNVMFile 2-18 = 5\n");
     ASSERT_EQ(p.InitGBPMode(1), 0);
     Bytes buffer(128 + 16, 0xEE);
     EXPECT_EQ(p.ReadNVMFile(18, 9, buffer.data(), 128), std::numeric_limits<int32_t>::max());
-    const Bytes program = Pattern(300);
+    const Bytes program = BytePattern(300);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 128),
               Bytes(program.begin(), program.begin() + 128));
     EXPECT_EQ(Bytes(buffer.begin() + 128, buffer.end()), Bytes(16, 0xEE));
@@ -86,7 +85,7 @@ TEST_F(PhoneFaults, ACountingFaultAnswersItsCountButStoresAtMostTheCapacity) {
     EXPECT_EQ(p.GetNVMFileSize(2, 18), std::numeric_limits<int32_t>::max());
     Bytes record(12);
     EXPECT_EQ(p.ReadNVMFile(2, 18, record.data(), 12), 5);
-    EXPECT_EQ(record, Pattern(12));
+    EXPECT_EQ(record, BytePattern(12));
     EXPECT_EQ(p.EndGBPMode(), 0);
 }
 
@@ -95,12 +94,12 @@ TEST_F(PhoneFaults, ACountingFaultAnswersItsCountButStoresAtMostTheCapacity) {
 // than the file holds.
 TEST_F(PhoneFaults, OtherBytesAndShortReadsKeepTheSizeButNotTheBytes) {
     const auto& p = phone();
-    put("18-10", Pattern(300, 2));
+    put("18-10", BytePattern(300, 2));
     put("2-13", Bytes{});
     writeIni("[faults]\nWriteNVMFile 18-9#1 = other-bytes\nReadNVMFile 18-10 = short\n"
              "ReadNVMFile 2-13 = short\nReadNVMFile 18-11 = short\n");
     ASSERT_EQ(p.InitGBPMode(1), 0);
-    const Bytes bytes = Pattern(50, 3);
+    const Bytes bytes = BytePattern(50, 3);
     EXPECT_EQ(p.WriteNVMFile(18, 9, bytes.data(), 50), 50);
     EXPECT_EQ(p.GetNVMFileSize(18, 9), 50);
     ASSERT_EQ(contents("18-9").size(), 50u);
@@ -112,7 +111,7 @@ TEST_F(PhoneFaults, OtherBytesAndShortReadsKeepTheSizeButNotTheBytes) {
     // One byte short of what a normal read stores, within the capacity too.
     Bytes buffer(400, 0xEE);
     EXPECT_EQ(p.ReadNVMFile(18, 10, buffer.data(), 400), 299);
-    const Bytes held = Pattern(300, 2);
+    const Bytes held = BytePattern(300, 2);
     EXPECT_TRUE(std::equal(held.begin(), held.begin() + 299, buffer.begin()));
     EXPECT_EQ(buffer[299], 0xEE);
     EXPECT_EQ(p.ReadNVMFile(18, 10, buffer.data(), 128), 127);
@@ -125,7 +124,7 @@ TEST_F(PhoneFaults, OtherBytesAndShortReadsKeepTheSizeButNotTheBytes) {
 TEST_F(PhoneFaults, CallsAreCountedPerPhoneAcrossSessions) {
     const auto& p = phone();
     fs::create_directories(root / "COM2");
-    std::ofstream(root / "COM2" / "phone.ini") << "[faults]\nInitGBPMode#2 = -9\n";
+    WriteText(root / "COM2" / "phone.ini", "[faults]\nInitGBPMode#2 = -9\n");
     writeIni("[faults]\nInitGBPMode#2 = -8\nGetNVMFileSize 18-9#3 = -12\n");
 
     ASSERT_EQ(p.InitGBPMode(1), 0);
@@ -212,7 +211,7 @@ TEST_F(PhoneFaults, UnknownKeysCommentsAndLineEndingsAreAccepted) {
     ASSERT_EQ(p.InitGBPMode(1), 0);
     EXPECT_EQ(p.GetNVMFileSize(18, 9), 4);
     EXPECT_EQ(p.GetNVMFileSize(18, 9), -12);
-    const Bytes bytes = Pattern(2001);
+    const Bytes bytes = BytePattern(2001);
     EXPECT_EQ(p.WriteNVMFile(18, 10, bytes.data(), 2001), gbp::kOutOfMemory);
     EXPECT_EQ(p.EndGBPMode(), 0);
 }

@@ -3,8 +3,6 @@
 #include "phonelink/PhoneLinkLoader.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -33,23 +31,13 @@ void PhoneFolderTest::TearDown() {
 }
 
 void PhoneFolderTest::put(const std::string& slot, const Bytes& bytes) const {
-    std::ofstream(slotPath(slot), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(slotPath(slot), bytes);
 }
 
 Bytes PhoneFolderTest::contents(const std::string& slot) const {
-    std::ifstream in(slotPath(slot), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadBytes(slotPath(slot)).value_or(Bytes{});
 }
 
 void PhoneFolderTest::writeIni(std::string_view text) const {
-    std::ofstream(com1 / "phone.ini", std::ios::binary) << text;
-}
-
-Bytes Pattern(size_t length, uint8_t seed) {
-    Bytes bytes(length);
-    for (size_t i = 0; i < length; ++i)
-        bytes[i] = static_cast<uint8_t>(i * 7 + seed);
-    return bytes;
+    WriteText(com1 / "phone.ini", std::string(text));
 }

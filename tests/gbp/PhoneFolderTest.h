@@ -1,6 +1,8 @@
 #pragma once
 
 #include "phonelink/PhoneLink.h"
+#include "tests/support/BytePattern.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,5 +33,3 @@ class PhoneFolderTest : public ::testing::Test {
     std::filesystem::path root;
     std::filesystem::path com1;
 };
-
-Bytes Pattern(size_t length, uint8_t seed = 1);

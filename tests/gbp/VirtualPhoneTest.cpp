@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +22,7 @@ Bytes Sentinel(size_t length) {
 } // namespace
 
 TEST_F(VirtualPhone, SizesAndReadsOfPresentEmptyAndAbsentFiles) {
-    const Bytes program = Pattern(300);
+    const Bytes program = BytePattern(300);
     put("18-9", program);
     put("2-18", {});
     const auto& p = phone();
@@ -54,13 +53,13 @@ TEST_F(VirtualPhone, SizesAndReadsOfPresentEmptyAndAbsentFiles) {
 }
 
 TEST_F(VirtualPhone, AWriteReplacesTheWholeFileByRenaming) {
-    put("18-9", Pattern(5000, 1));
+    put("18-9", BytePattern(5000, 1));
     // A second name for the old file: writing in place would change it too.
     fs::create_hard_link(slotPath("18-9"), root / "old");
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
 
-    const Bytes shorter = Pattern(10, 2);
+    const Bytes shorter = BytePattern(10, 2);
     EXPECT_EQ(p.WriteNVMFile(18, 9, shorter.data(), 10), 10);
     EXPECT_EQ(p.GetNVMFileSize(18, 9), 10);
     EXPECT_EQ(contents("18-9"), shorter);
@@ -83,14 +82,14 @@ TEST_F(VirtualPhone, AWriteCreatesAMissingNvmFolder) {
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
     EXPECT_EQ(p.GetNVMFileSize(18, 9), gbp::kNoSuchFile);
-    const Bytes bytes = Pattern(12);
+    const Bytes bytes = BytePattern(12);
     EXPECT_EQ(p.WriteNVMFile(2, 18, bytes.data(), 12), 12);
     EXPECT_EQ(contents("2-18"), bytes);
     EXPECT_EQ(p.EndGBPMode(), 0);
 }
 
 TEST_F(VirtualPhone, ClearRemovesTheFile) {
-    put("18-9", Pattern(100));
+    put("18-9", BytePattern(100));
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
     EXPECT_EQ(p.ClearNVMFile(18, 9), 0);
@@ -101,7 +100,7 @@ TEST_F(VirtualPhone, ClearRemovesTheFile) {
 }
 
 TEST_F(VirtualPhone, BadArgumentsAreRefusedAndChangeNothing) {
-    put("18-9", Pattern(100));
+    put("18-9", BytePattern(100));
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
     uint8_t byte = 0;
@@ -109,16 +108,16 @@ TEST_F(VirtualPhone, BadArgumentsAreRefusedAndChangeNothing) {
     EXPECT_EQ(p.ReadNVMFile(18, 9, nullptr, 10), gbp::kBadArgument);
     EXPECT_EQ(p.WriteNVMFile(18, 9, &byte, -1), gbp::kBadArgument);
     EXPECT_EQ(p.WriteNVMFile(18, 9, nullptr, 10), gbp::kBadArgument);
-    EXPECT_EQ(contents("18-9"), Pattern(100));
+    EXPECT_EQ(contents("18-9"), BytePattern(100));
     EXPECT_EQ(p.EndGBPMode(), 0);
 }
 
 TEST_F(VirtualPhone, CallsOutsideASessionAreRefusedAndChangeNothing) {
-    put("18-9", Pattern(100));
+    put("18-9", BytePattern(100));
     const auto& p = phone();
     auto expectRefused = [&] {
         Bytes buffer = Sentinel(128);
-        const Bytes bytes = Pattern(20, 9);
+        const Bytes bytes = BytePattern(20, 9);
         EXPECT_EQ(p.GetNVMFileSize(18, 9), gbp::kNoSession);
         EXPECT_EQ(p.ReadNVMFile(18, 9, buffer.data(), 128), gbp::kNoSession);
         EXPECT_EQ(buffer, Sentinel(128));
@@ -126,7 +125,7 @@ TEST_F(VirtualPhone, CallsOutsideASessionAreRefusedAndChangeNothing) {
         EXPECT_EQ(p.WriteNVMFile(18, 10, bytes.data(), 20), gbp::kNoSession);
         EXPECT_EQ(p.ClearNVMFile(18, 9), gbp::kNoSession);
         EXPECT_EQ(p.EndGBPMode(), gbp::kNoSession);
-        EXPECT_EQ(contents("18-9"), Pattern(100));
+        EXPECT_EQ(contents("18-9"), BytePattern(100));
         EXPECT_FALSE(fs::exists(slotPath("18-10")));
     };
     {
@@ -145,7 +144,7 @@ TEST_F(VirtualPhone, OnlyPortsWithAFolderAnswer) {
     const auto& p = phone();
     fs::create_directory(root / "COM4");
     fs::create_directory(root / "COM5");
-    std::ofstream(root / "COM3") << "not a folder";
+    WriteText(root / "COM3", "not a folder");
     for (int port : {0, 2, 3, 5, -1}) {
         SCOPED_TRACE(port);
         EXPECT_EQ(p.InitGBPMode(port), gbp::kNoPhone);
@@ -256,16 +255,16 @@ TEST_F(VirtualPhone, ASecondSessionInTheSameProcessIsRefused) {
 
 TEST_F(VirtualPhone, AWriteThatDoesNotFitTheCapacityStoresNothing) {
     writeIni("capacity = 1000\n");
-    put("18-9", Pattern(600, 1));
+    put("18-9", BytePattern(600, 1));
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
-    const Bytes big = Pattern(601, 2);
+    const Bytes big = BytePattern(601, 2);
 
     EXPECT_EQ(p.WriteNVMFile(18, 10, big.data(), 401), gbp::kOutOfMemory);
     EXPECT_EQ(p.GetNVMFileSize(18, 10), gbp::kNoSuchFile);
     EXPECT_EQ(p.WriteNVMFile(18, 10, big.data(), 400), 400);
     EXPECT_EQ(p.WriteNVMFile(18, 9, big.data(), 601), gbp::kOutOfMemory);
-    EXPECT_EQ(contents("18-9"), Pattern(600, 1));
+    EXPECT_EQ(contents("18-9"), BytePattern(600, 1));
     // Replacing a file counts its new length, not old and new together.
     EXPECT_EQ(p.WriteNVMFile(18, 9, big.data(), 600), 600);
     EXPECT_EQ(contents("18-9"), Bytes(big.begin(), big.begin() + 600));
@@ -275,7 +274,7 @@ TEST_F(VirtualPhone, AWriteThatDoesNotFitTheCapacityStoresNothing) {
 TEST_F(VirtualPhone, TheDefaultCapacityIsOneMebibyte) {
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
-    const Bytes half = Pattern(512 * 1024);
+    const Bytes half = BytePattern(512 * 1024);
     EXPECT_EQ(p.WriteNVMFile(18, 9, half.data(), static_cast<int32_t>(half.size())), 512 * 1024);
     EXPECT_EQ(p.WriteNVMFile(18, 10, half.data(), static_cast<int32_t>(half.size())), 512 * 1024);
     EXPECT_EQ(p.WriteNVMFile(18, 11, half.data(), 1), gbp::kOutOfMemory);
@@ -285,8 +284,10 @@ TEST_F(VirtualPhone, TheDefaultCapacityIsOneMebibyte) {
 
 TEST_F(VirtualPhone, TheBaudRateSlowsEachCall) {
     // 3000 bytes plus a 16-byte frame at 100000 baud, 10 bits a byte: 0.30 s.
+    // Only a lower bound is checked: a slow machine takes longer, never less,
+    // so this fails only when the call is not paced.
     writeIni("baud = 100000\n");
-    put("18-9", Pattern(3000));
+    put("18-9", BytePattern(3000));
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
     Bytes buffer(65536);
@@ -312,7 +313,7 @@ TEST_F(VirtualPhone, ARelativeRootStaysWhereItWasWhenTheWorkingFolderChanges) {
 TEST_F(VirtualPhone, ASlotFileThatIsNotARegularFileAnswersIoErrorToEveryCall) {
     ASSERT_EQ(mkfifo(slotPath("18-9").c_str(), 0644), 0);
     fs::create_directory(slotPath("18-10"));
-    put("18-11", Pattern(20));
+    put("18-11", BytePattern(20));
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
     for (uint8_t file : {9, 10}) {
@@ -330,10 +331,10 @@ TEST_F(VirtualPhone, ASlotFileThatIsNotARegularFileAnswersIoErrorToEveryCall) {
 }
 
 TEST_F(VirtualPhone, TemporariesOfAKilledWriterGoWhenASessionOpens) {
-    put("18-9", Pattern(20));
+    put("18-9", BytePattern(20));
     for (const char* name :
          {".18-9.a1B2c3", ".2-14.XXXXXX", ".18-9.short", ".notes", "18-9.a1B2c3"})
-        std::ofstream(com1 / "nvm" / name) << "x";
+        WriteText(com1 / "nvm" / name, "x");
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
     std::vector<std::string> names;

@@ -27,7 +27,7 @@ std::string Success(size_t size) {
 class LibraryWriter : public ModextTest {};
 
 TEST_F(LibraryWriter, WritesThenChecksInASecondSession) {
-    const Bytes image = Filler(300);
+    const Bytes image = BytePattern(300);
     run([&](CommandContext& c) { WriteLibrarySection(c, 2, 16, image); });
     EXPECT_EQ(phone.calls, WriteAndCheck("2,16", 300));
     EXPECT_EQ(phone.file(2, 16), image);
@@ -82,22 +82,19 @@ TEST_F(LibraryWriter, ACheckThatFailsStillEndsWithUploaded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        ScriptedUi& u = world.ui;
-        CommandContext& cx = world.ctx;
-        c.setup(p);
-        RunCommand(cx, [&] { WriteLibrarySection(cx, 2, 16, Filler(300)); });
-        EXPECT_EQ(p.calls, WriteAndCheck("2,16", 300, c.readBack));
-        EXPECT_EQ(u.events, (Calls{"status:Checking data...", kUploadError, "status:Uploaded!"}));
-        EXPECT_TRUE(s.slotMenuEnabled);
+        const auto world =
+            runCase([&](FreshCommandWorld& fresh) { c.setup(fresh.phone); },
+                    [&](CommandContext& cx) { WriteLibrarySection(cx, 2, 16, BytePattern(300)); });
+        EXPECT_EQ(world->phone.calls, WriteAndCheck("2,16", 300, c.readBack));
+        EXPECT_EQ(world->ui.events,
+                  (Calls{"status:Checking data...", kUploadError, "status:Uploaded!"}));
+        EXPECT_TRUE(world->state.slotMenuEnabled);
     }
 }
 
 TEST_F(LibraryWriter, AFailedWriteSessionWritesNothing) {
     phone.initResults = {-1};
-    run([&](CommandContext& c) { WriteLibrarySection(c, 17, 19, Filler(4)); });
+    run([&](CommandContext& c) { WriteLibrarySection(c, 17, 19, BytePattern(4)); });
     EXPECT_EQ(phone.calls, Calls{"InitGBPMode(1)"});
     EXPECT_EQ(ui.events, Calls{"message:ERROR:Can't Init GPB Mode"});
     EXPECT_TRUE(state.slotMenuEnabled);
@@ -105,7 +102,7 @@ TEST_F(LibraryWriter, AFailedWriteSessionWritesNothing) {
 
 TEST_F(LibraryWriter, AFailedCheckSessionShowsNoResult) {
     phone.initResults = {0, -1};
-    run([&](CommandContext& c) { WriteLibrarySection(c, 17, 19, Filler(4)); });
+    run([&](CommandContext& c) { WriteLibrarySection(c, 17, 19, BytePattern(4)); });
     EXPECT_EQ(phone.calls,
               (Calls{"InitGBPMode(1)", "WriteNVMFile(17,19,4)", "EndGBPMode()", "InitGBPMode(1)"}));
     EXPECT_EQ(ui.events, (Calls{"status:Checking data...", "message:ERROR:Can't Init GPB Mode",
@@ -114,15 +111,15 @@ TEST_F(LibraryWriter, AFailedCheckSessionShowsNoResult) {
 }
 
 TEST_F(LibraryWriter, CheckReturnsTheSizeOnlyWhenItMatches) {
-    phone.setFile(2, 17, Filler(10));
-    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, Filler(10)), 10);
-    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, Filler(11)), -1);
+    phone.setFile(2, 17, BytePattern(10));
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, BytePattern(10)), 10);
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, BytePattern(11)), -1);
     EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, Bytes(10, 3)), -1); // same size, other bytes
     EXPECT_EQ(CheckUploadedSection(ctx, 2, 99, {}), -1);           // no such file: a negative size
     phone.setFile(2, 15, {});
     EXPECT_EQ(CheckUploadedSection(ctx, 2, 15, {}), 0);
     phone.initResults = {-1};
-    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, Filler(10)), -1);
+    EXPECT_EQ(CheckUploadedSection(ctx, 2, 17, BytePattern(10)), -1);
     EXPECT_EQ(
         ui.eventsOf("message"),
         (Calls{"OK!:Section uploaded sucsessfully! Size: 10 bytes", kUploadError.substr(8),
@@ -133,7 +130,7 @@ TEST_F(LibraryWriter, CheckReturnsTheSizeOnlyWhenItMatches) {
 TEST_F(LibraryWriter, WithoutVerificationTheSizeAloneDecides) {
     state.verifyWrites = false;
     phone.writeAltered[{2, 16}] = true;
-    run([&](CommandContext& c) { WriteLibrarySection(c, 2, 16, Filler(300)); });
+    run([&](CommandContext& c) { WriteLibrarySection(c, 2, 16, BytePattern(300)); });
     EXPECT_EQ(phone.calls, WriteAndCheck("2,16", 300, false));
     EXPECT_EQ(ui.events, (Calls{"status:Checking data...", Success(300), "status:Uploaded!"}));
 }
@@ -158,7 +155,7 @@ class Ufif2Upload : public ModextTest {
 
 TEST_F(Ufif2Upload, AskedWithTheDefaultSlotWhenTheRecordNamesNone) {
     phone.setFile(2, 18, PrefWithLibrary(0, 0));
-    const Bytes lib = Filler(1000);
+    const Bytes lib = BytePattern(1000);
     ui.confirms = {true};
     ui.files = {dir.write("lib.bin", lib)};
     EXPECT_TRUE(run(Button5Click));
@@ -175,7 +172,7 @@ TEST_F(Ufif2Upload, FollowsTheSlotTheRecordNames) {
     state.prefs.sEdit = "2";
     state.prefs.ssEdit = "17"; // what the dialog showed last time does not count
     ui.confirms = {true};
-    ui.files = {dir.write("lib.bin", Filler(8))};
+    ui.files = {dir.write("lib.bin", BytePattern(8))};
     run(Button5Click);
     EXPECT_EQ(ui.events.front(), "confirm:Are you sure to upload library into section 2-12?");
     EXPECT_EQ(phone.calls, Concat(kPrefRead, WriteAndCheck("2,12", 8)));
@@ -201,16 +198,12 @@ TEST_F(Ufif2Upload, AnUnreadableRecordEndsWithTheConversionError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        ScriptedUi& u = world.ui;
-        CommandContext& cx = world.ctx;
-        c.setup(p);
-        EXPECT_FALSE(RunCommand(cx, [&] { Button5Click(cx); }));
-        EXPECT_EQ(p.calls, c.calls);
-        EXPECT_EQ(u.events, (Calls{c.message, "error:'' is not a valid integer value"}));
-        EXPECT_TRUE(s.slotMenuEnabled);
+        const auto world = runCase([&](FreshCommandWorld& fresh) { c.setup(fresh.phone); },
+                                   [&](CommandContext& cx) { Button5Click(cx); });
+        EXPECT_FALSE(world->completed);
+        EXPECT_EQ(world->phone.calls, c.calls);
+        EXPECT_EQ(world->ui.events, (Calls{c.message, "error:'' is not a valid integer value"}));
+        EXPECT_TRUE(world->state.slotMenuEnabled);
     }
 }
 
@@ -238,13 +231,13 @@ TEST_F(Ufif2Upload, TrimsAndKeepsTheLimit) {
         std::optional<size_t> written; // nullopt: refused as too big
     };
     auto withTail = [](size_t n, Bytes tail) {
-        Bytes b = Filler(n);
+        Bytes b = BytePattern(n);
         b.insert(b.end(), tail.begin(), tail.end());
         return b;
     };
     const Case cases[] = {
-        {"exactly 21504", Filler(21504), 21504},
-        {"21505", Filler(21505), std::nullopt},
+        {"exactly 21504", BytePattern(21504), 21504},
+        {"21505", BytePattern(21505), std::nullopt},
         {"long, trims to the limit", withTail(21502, {0xC0, 0x46, 0xC0, 0x46, 0xC0, 0x46}), 21502},
         {"ends C0 46 C0 46", withTail(10, {0xC0, 0x46, 0xC0, 0x46}), 10},
         {"ends 46 C0", withTail(10, {0x46, 0xC0}), 12},
@@ -254,23 +247,20 @@ TEST_F(Ufif2Upload, TrimsAndKeepsTheLimit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        ScriptedUi& u = world.ui;
-        CommandContext& cx = world.ctx;
-        u.files = {dir.write("lib.bin", c.file)};
-        RunCommand(cx, [&] { UploadUfif2Library(cx, 2, 17); });
-        EXPECT_TRUE(s.slotMenuEnabled);
+        const auto world = runCase(
+            [&](FreshCommandWorld& fresh) { fresh.ui.files = {dir.write("lib.bin", c.file)}; },
+            [&](CommandContext& cx) { UploadUfif2Library(cx, 2, 17); });
+        EXPECT_TRUE(world->state.slotMenuEnabled);
         if (!c.written) {
-            EXPECT_TRUE(p.calls.empty());
-            EXPECT_EQ(u.events, (Calls{"file:Open1", "status:Uploading data...",
-                                       "message:ERROR:Can't uplod - library file too big!"}));
+            EXPECT_TRUE(world->phone.calls.empty());
+            EXPECT_EQ(world->ui.events,
+                      (Calls{"file:Open1", "status:Uploading data...",
+                             "message:ERROR:Can't uplod - library file too big!"}));
             continue;
         }
-        EXPECT_EQ(p.calls, WriteAndCheck("2,17", *c.written));
-        EXPECT_EQ(p.file(2, 17), Bytes(c.file.begin(), c.file.begin() + *c.written));
-        EXPECT_EQ(u.eventsOf("message"), Calls{Success(*c.written).substr(8)});
+        EXPECT_EQ(world->phone.calls, WriteAndCheck("2,17", *c.written));
+        EXPECT_EQ(world->phone.file(2, 17), Bytes(c.file.begin(), c.file.begin() + *c.written));
+        EXPECT_EQ(world->ui.eventsOf("message"), Calls{Success(*c.written).substr(8)});
     }
 }
 

@@ -98,29 +98,28 @@ TEST_F(GetPref, SetsTheControlsFromTheRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        ScriptedUi& u = world.ui;
-        CommandContext& cx = world.ctx;
-        p.setFile(2, 18, c.stored);
-        s.prefs.AsEdit = "xx";
-        s.prefs.AssEdit = "yy";
-        s.prefs.ACheckBox = !c.autorun;
-        s.prefs.autorunEditsVisible = !c.autorun;
-        s.prefs.RG1 = c.rgBefore;
-        EXPECT_TRUE(RunCommand(cx, [&] { GetPrefActionExecute(cx); }));
-        EXPECT_EQ(p.calls, kReadCalls);
-        EXPECT_TRUE(u.events.empty());
-        EXPECT_EQ(s.prefs.sEdit, c.sEdit);
-        EXPECT_EQ(s.prefs.ssEdit, c.ssEdit);
-        EXPECT_EQ(s.prefs.ACheckBox, c.autorun);
-        EXPECT_EQ(s.prefs.autorunEditsVisible, c.autorun);
-        EXPECT_EQ(s.prefs.AsEdit, c.asEdit);
-        EXPECT_EQ(s.prefs.AssEdit, c.assEdit);
-        EXPECT_EQ(s.prefs.RG1, c.rg);
-        EXPECT_EQ(s.prefs.lastRead, c.stored);
-        EXPECT_TRUE(s.slotMenuEnabled);
+        const auto world = runCase(
+            [&](FreshCommandWorld& fresh) {
+                fresh.phone.setFile(2, 18, c.stored);
+                fresh.state.prefs.AsEdit = "xx";
+                fresh.state.prefs.AssEdit = "yy";
+                fresh.state.prefs.ACheckBox = !c.autorun;
+                fresh.state.prefs.autorunEditsVisible = !c.autorun;
+                fresh.state.prefs.RG1 = c.rgBefore;
+            },
+            [&](CommandContext& cx) { GetPrefActionExecute(cx); });
+        EXPECT_TRUE(world->completed);
+        EXPECT_EQ(world->phone.calls, kReadCalls);
+        EXPECT_TRUE(world->ui.events.empty());
+        EXPECT_EQ(world->state.prefs.sEdit, c.sEdit);
+        EXPECT_EQ(world->state.prefs.ssEdit, c.ssEdit);
+        EXPECT_EQ(world->state.prefs.ACheckBox, c.autorun);
+        EXPECT_EQ(world->state.prefs.autorunEditsVisible, c.autorun);
+        EXPECT_EQ(world->state.prefs.AsEdit, c.asEdit);
+        EXPECT_EQ(world->state.prefs.AssEdit, c.assEdit);
+        EXPECT_EQ(world->state.prefs.RG1, c.rg);
+        EXPECT_EQ(world->state.prefs.lastRead, c.stored);
+        EXPECT_TRUE(world->state.slotMenuEnabled);
     }
 }
 
@@ -165,17 +164,26 @@ TEST_F(GetPref, AReadErrorNamesTheSlotAndClosesTheSession) {
     };
     for (const auto& [name, fault] : faults) {
         SCOPED_TRACE(name);
-        FreshCommandWorld world;
-        fault(world.phone);
-        RunCommand(world.ctx, [&] { GetPrefActionExecute(world.ctx); });
-        EXPECT_EQ(world.phone.calls, kReadCalls);
-        EXPECT_EQ(world.phone.openSessions(), 0);
-        EXPECT_EQ(world.ui.events, Calls{"message:ERROR:Error reading section 2-18"});
-        EXPECT_EQ(world.state.prefs.sEdit, "");
-        EXPECT_EQ(world.state.prefs.ssEdit, "");
-        EXPECT_FALSE(world.state.prefs.lastRead);
-        EXPECT_TRUE(world.state.slotMenuEnabled);
+        const auto world = runCase([&](FreshCommandWorld& fresh) { fault(fresh.phone); },
+                                   [&](CommandContext& cx) { GetPrefActionExecute(cx); });
+        EXPECT_EQ(world->phone.calls, kReadCalls);
+        EXPECT_EQ(world->phone.openSessions(), 0);
+        EXPECT_EQ(world->ui.events, Calls{"message:ERROR:Error reading section 2-18"});
+        EXPECT_EQ(world->state.prefs.sEdit, "");
+        EXPECT_EQ(world->state.prefs.ssEdit, "");
+        EXPECT_FALSE(world->state.prefs.lastRead);
+        EXPECT_TRUE(world->state.slotMenuEnabled);
     }
+}
+
+// The dialog's four edits as the person typed them: the library's section
+// and file, then the autorun's.
+void TypeEdits(PrefControls& prefs, const std::string& s, const std::string& ss,
+               const std::string& as, const std::string& ass) {
+    prefs.sEdit = s;
+    prefs.ssEdit = ss;
+    prefs.AsEdit = as;
+    prefs.AssEdit = ass;
 }
 
 class SetPref : public ModextTest {
@@ -206,22 +214,18 @@ TEST_F(SetPref, BuildsTheRecordFromTheControls) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        ScriptedUi& u = world.ui;
-        CommandContext& cx = world.ctx;
-        s.prefs.sEdit = c.s;
-        s.prefs.ssEdit = c.ss;
-        s.prefs.AsEdit = c.as;
-        s.prefs.AssEdit = c.ass;
-        s.prefs.ACheckBox = c.autorun;
-        s.prefs.RG1 = c.rg;
-        EXPECT_TRUE(RunCommand(cx, [&] { SetPrefActionExecute(cx); }));
-        EXPECT_EQ(p.calls, kWriteCalls);
-        EXPECT_EQ(p.file(2, 18), c.expected);
-        EXPECT_EQ(u.events, (Calls{"status:Uploading data...", "status:Uploaded!"}));
-        EXPECT_TRUE(s.slotMenuEnabled);
+        const auto world = runCase(
+            [&](FreshCommandWorld& fresh) {
+                TypeEdits(fresh.state.prefs, c.s, c.ss, c.as, c.ass);
+                fresh.state.prefs.ACheckBox = c.autorun;
+                fresh.state.prefs.RG1 = c.rg;
+            },
+            [&](CommandContext& cx) { SetPrefActionExecute(cx); });
+        EXPECT_TRUE(world->completed);
+        EXPECT_EQ(world->phone.calls, kWriteCalls);
+        EXPECT_EQ(world->phone.file(2, 18), c.expected);
+        EXPECT_EQ(world->ui.events, (Calls{"status:Uploading data...", "status:Uploaded!"}));
+        EXPECT_TRUE(world->state.slotMenuEnabled);
     }
 }
 
@@ -249,14 +253,13 @@ TEST_F(SetPref, WithNoMenuItemSelectedTheLastReadCodeIsWrittenBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        CommandContext& cx = world.ctx;
-        s.prefs.RG1 = -1;
-        s.prefs.lastRead = c.lastRead;
-        RunCommand(cx, [&] { SetPrefActionExecute(cx); });
-        EXPECT_EQ(p.file(2, 18), Record(c.menu, 17, 2, 0, 0, c.r10, c.r11));
+        const auto world = runCase(
+            [&](FreshCommandWorld& fresh) {
+                fresh.state.prefs.RG1 = -1;
+                fresh.state.prefs.lastRead = c.lastRead;
+            },
+            [&](CommandContext& cx) { SetPrefActionExecute(cx); });
+        EXPECT_EQ(world->phone.file(2, 18), Record(c.menu, 17, 2, 0, 0, c.r10, c.r11));
     }
 }
 
@@ -289,20 +292,16 @@ TEST_F(SetPref, ConversionsRunInOrderBeforeThePhoneIsContacted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        ScriptedUi& u = world.ui;
-        CommandContext& cx = world.ctx;
-        s.prefs.sEdit = c.s;
-        s.prefs.ssEdit = c.ss;
-        s.prefs.AsEdit = c.as;
-        s.prefs.AssEdit = c.ass;
-        s.prefs.ACheckBox = true;
-        EXPECT_FALSE(RunCommand(cx, [&] { SetPrefActionExecute(cx); }));
-        EXPECT_TRUE(p.calls.empty());
-        EXPECT_EQ(u.events, (Calls{"status:Uploading data...", "error:" + c.error}));
-        EXPECT_TRUE(s.slotMenuEnabled);
+        const auto world = runCase(
+            [&](FreshCommandWorld& fresh) {
+                TypeEdits(fresh.state.prefs, c.s, c.ss, c.as, c.ass);
+                fresh.state.prefs.ACheckBox = true;
+            },
+            [&](CommandContext& cx) { SetPrefActionExecute(cx); });
+        EXPECT_FALSE(world->completed);
+        EXPECT_TRUE(world->phone.calls.empty());
+        EXPECT_EQ(world->ui.events, (Calls{"status:Uploading data...", "error:" + c.error}));
+        EXPECT_TRUE(world->state.slotMenuEnabled);
     }
 }
 
@@ -359,17 +358,12 @@ TEST_F(SetPref, AWriteThePhoneDidNotTakeIsReportedAsAnError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        ScriptedUi& u = world.ui;
-        CommandContext& cx = world.ctx;
-        c.setup(p);
-        RunCommand(cx, [&] { SetPrefActionExecute(cx); });
-        EXPECT_EQ(p.calls, c.calls);
-        EXPECT_EQ(u.events, (Calls{"status:Uploading data...", "message:" + kUploadError,
-                                   "status:Upload error!"}));
-        EXPECT_TRUE(s.slotMenuEnabled);
+        const auto world = runCase([&](FreshCommandWorld& fresh) { c.setup(fresh.phone); },
+                                   [&](CommandContext& cx) { SetPrefActionExecute(cx); });
+        EXPECT_EQ(world->phone.calls, c.calls);
+        EXPECT_EQ(world->ui.events, (Calls{"status:Uploading data...", "message:" + kUploadError,
+                                           "status:Upload error!"}));
+        EXPECT_TRUE(world->state.slotMenuEnabled);
     }
 }
 

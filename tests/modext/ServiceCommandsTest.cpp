@@ -22,10 +22,10 @@ Calls SizeCalls() {
 class SectionTotal : public ModextTest {};
 
 TEST_F(SectionTotal, AddsThePositiveSizesOfFiles0To31) {
-    phone.setFile(18, 0, Filler(100));
-    phone.setFile(18, 9, Filler(2000));
-    phone.setFile(18, 31, Filler(7));
-    phone.setFile(18, 32, Filler(5000)); // outside the range
+    phone.setFile(18, 0, BytePattern(100));
+    phone.setFile(18, 9, BytePattern(2000));
+    phone.setFile(18, 31, BytePattern(7));
+    phone.setFile(18, 32, BytePattern(5000)); // outside the range
     phone.setFile(18, 10, {});
     phone.sizeResults[{18, 11}] = -153;
     phone.sizeResults[{18, 12}] = -5;
@@ -198,34 +198,31 @@ TEST_F(ServiceSlot, UploadCutsLongFilesThenTrims) {
         Bytes file;
         size_t written;
     };
-    Bytes longWithNops = Filler(70000);
+    Bytes longWithNops = BytePattern(70000);
     longWithNops[65532] = 0xC0;
     longWithNops[65533] = 0x46;
     longWithNops[65534] = 0xC0;
     longWithNops[65535] = 0x46;
     const Case cases[] = {
-        {"70000 bytes", Filler(70000), 65536},
+        {"70000 bytes", BytePattern(70000), 65536},
         {"no-ops at the cut", longWithNops, 65532},
         {"only no-ops", {0xC0, 0x46, 0xC0, 0x46}, 0},
-        {"small", Filler(5), 5},
+        {"small", BytePattern(5), 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshCommandWorld world;
-        FakePhone& p = world.phone;
-        AppState& s = world.state;
-        ScriptedUi& u = world.ui;
-        CommandContext& cx = world.ctx;
-        u.files = {dir.write("any.bin", c.file)};
-        EXPECT_TRUE(RunCommand(cx, [&] { Button9Click(cx); }));
-        EXPECT_EQ(p.calls, ServiceWriteAndCheck(c.written));
-        EXPECT_EQ(p.file(17, 19), Bytes(c.file.begin(), c.file.begin() + c.written));
-        EXPECT_EQ(u.events,
+        const auto world = runCase(
+            [&](FreshCommandWorld& fresh) { fresh.ui.files = {dir.write("any.bin", c.file)}; },
+            [&](CommandContext& cx) { Button9Click(cx); });
+        EXPECT_TRUE(world->completed);
+        EXPECT_EQ(world->phone.calls, ServiceWriteAndCheck(c.written));
+        EXPECT_EQ(world->phone.file(17, 19), Bytes(c.file.begin(), c.file.begin() + c.written));
+        EXPECT_EQ(world->ui.events,
                   (Calls{"file:Open1", "status:Uploading data...", "status:Checking data...",
                          "message:OK!:Section uploaded sucsessfully! Size: " +
                              std::to_string(c.written) + " bytes",
                          "status:Uploaded!"}));
-        EXPECT_TRUE(s.slotMenuEnabled);
+        EXPECT_TRUE(world->state.slotMenuEnabled);
     }
 }
 
@@ -243,7 +240,7 @@ TEST_F(ServiceSlot, UploadCancelAndUnreadableFile) {
 TEST_F(ServiceSlot, UploadClearsTheFlagAndReportsASessionFailure) {
     state.slotMenuEnabled = true;
     phone.initResults = {-1};
-    ui.files = {dir.write("any.bin", Filler(3))};
+    ui.files = {dir.write("any.bin", BytePattern(3))};
     run(Button9Click);
     EXPECT_EQ(flagAtInit, std::vector<bool>{false});
     EXPECT_EQ(phone.calls, Calls{"InitGBPMode(1)"});
@@ -253,7 +250,7 @@ TEST_F(ServiceSlot, UploadClearsTheFlagAndReportsASessionFailure) {
 }
 
 TEST_F(ServiceSlot, EraseRunsInASessionOfItsOwn) {
-    phone.setFile(17, 19, Filler(9));
+    phone.setFile(17, 19, BytePattern(9));
     EXPECT_TRUE(run(ButtonCli));
     EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(17,19)", "GetNVMFileSize(17,19)",
                                   "EndGBPMode()"}));
@@ -264,7 +261,7 @@ TEST_F(ServiceSlot, EraseRunsInASessionOfItsOwn) {
 
 // The size asked after the erase tells an erase that did not take.
 TEST_F(ServiceSlot, AnEraseThatDidNotTakeIsAnError) {
-    phone.setFile(17, 19, Filler(9));
+    phone.setFile(17, 19, BytePattern(9));
     phone.clearIgnored[{17, 19}] = true;
     EXPECT_TRUE(run(ButtonCli));
     EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(17,19)", "GetNVMFileSize(17,19)",
@@ -272,15 +269,17 @@ TEST_F(ServiceSlot, AnEraseThatDidNotTakeIsAnError) {
     EXPECT_EQ(ui.events, Calls{"message:ERROR:Error erasing section 17-19"});
 
     // A size that cannot be had is reported as the rescan after Clear reports it.
-    FreshCommandWorld world;
-    world.phone.sizeResults[{17, 19}] = -12;
-    RunCommand(world.ctx, [&] { ButtonCli(world.ctx); });
-    EXPECT_EQ(world.ui.events,
+    const auto world = runCase(
+        [&](FreshCommandWorld& fresh) {
+            fresh.phone.sizeResults[{17, 19}] = -12;
+        },
+        [&](CommandContext& cx) { ButtonCli(cx); });
+    EXPECT_EQ(world->ui.events,
               (Calls{"message:ERROR:Error getting section 17-19 size", "status:Erased!"}));
 }
 
 TEST_F(ServiceSlot, EraseReportsASessionFailureAndLeavesTheFlag) {
-    phone.setFile(17, 19, Filler(9));
+    phone.setFile(17, 19, BytePattern(9));
     phone.initResults = {-1};
     run(ButtonCli);
     EXPECT_EQ(phone.calls, Calls{"InitGBPMode(1)"});

@@ -41,11 +41,6 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
-std::string TextOf(const fs::path& path) {
-    const auto bytes = ReadBytes(path);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
 } // namespace
 
 ProgramRun RunProgram(const ProgramOptions& options) {
@@ -82,12 +77,14 @@ ProgramRun RunProgram(const ProgramOptions& options) {
             break;
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
-        if (!killed && options.killWhen && options.killWhen(elapsed)) {
+        if (!killed && options.killWhen && options.killWhen()) {
             ::kill(pid, options.killSignal);
             killed = true;
         }
-        if (elapsed > options.timeout)
+        if (elapsed > options.timeout && !result.hung) {
             ::kill(pid, SIGKILL);
+            result.hung = true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -97,7 +94,7 @@ ProgramRun RunProgram(const ProgramOptions& options) {
         result.status = WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus))
         result.signal = WTERMSIG(wstatus);
-    result.out = TextOf(outPath);
-    result.err = TextOf(errPath);
+    result.out = ReadText(outPath).value_or("");
+    result.err = ReadText(errPath).value_or("");
     return result;
 }

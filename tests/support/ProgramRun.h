@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/HangGuard.h"
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -14,8 +16,9 @@ struct ProgramRun {
     int signal = 0;  // the signal that ended it, 0 when it exited
     std::string out;
     std::string err;
-    long maxRssKb = 0; // peak resident set of the process
-    std::chrono::milliseconds elapsed{0};
+    long maxRssKb = 0;                    // peak resident set of the process
+    bool hung = false;                    // killed by the hang guard (timeout)
+    std::chrono::milliseconds elapsed{0}; // for a report only: no test judges by it
 };
 
 struct ProgramOptions {
@@ -25,10 +28,13 @@ struct ProgramOptions {
     std::map<std::string, std::string> env;
     std::filesystem::path workDir;   // the run's current directory
     std::filesystem::path outputDir; // where its stdout and stderr are kept
-    // Polled while the process runs; when it answers true the process is sent killSignal.
-    std::function<bool(std::chrono::milliseconds elapsed)> killWhen;
+    // Polled while the process runs; when it answers true (an event such as a
+    // file showing up, never a time) the process is sent killSignal.
+    std::function<bool()> killWhen;
     int killSignal = SIGKILL;
-    std::chrono::milliseconds timeout{60000}; // killed after this long in any case
+    // A hang guard, far beyond what any run takes: the process is killed and
+    // the run marked hung.
+    std::chrono::milliseconds timeout = kHangGuard;
 };
 
 // Runs the program with stdin from /dev/null and waits for it; throws when it

@@ -30,6 +30,13 @@ std::optional<Bytes> ReadBytes(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(file), {});
 }
 
+std::optional<std::string> ReadText(const fs::path& path) {
+    const auto bytes = ReadBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
 ScratchFolder::ScratchFolder(const std::string& prefix) {
     std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
@@ -41,4 +48,13 @@ ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
+}
+
+CurrentDirectory::CurrentDirectory(const fs::path& dir) : previous_(fs::current_path()) {
+    fs::current_path(dir);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
 }

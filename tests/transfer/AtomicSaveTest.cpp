@@ -1,7 +1,6 @@
 #include "platform/AtomicSave.h"
 #include "common/AppError.h"
 #include "tests/support/TestFiles.h"
-#include "tests/transfer/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +65,7 @@ TEST(AtomicSave, OnlyRegularFilesAreReplaced) {
              fs::create_symlink(p + ".dev", p);
          }},
     };
-    const TempDir dir;
+    const ScratchFolder dir;
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.what);
         const std::string path = dir.file("s");
@@ -81,7 +80,7 @@ TEST(AtomicSave, OnlyRegularFilesAreReplaced) {
 }
 
 TEST(AtomicSave, ALinkIsWrittenThroughAndTheTargetKeepsItsPermissions) {
-    const TempDir dir;
+    const ScratchFolder dir;
     fs::create_directory(dir.path() / "real");
     const fs::path target = dir.path() / "real" / "out.bin";
     WriteBytes(target, Bytes{'o', 'l', 'd'});

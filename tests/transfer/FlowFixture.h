@@ -1,15 +1,15 @@
 #pragma once
 
 #include "appstate/Command.h"
+#include "tests/support/BytePattern.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TestFiles.h"
 #include "tests/transfer/ImageBuilder.h"
-#include "tests/transfer/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -36,7 +36,7 @@ class FlowTest : public testing::Test {
     AppState state;
     ObservingUi ui;
     CommandContext ctx{state, phone.link(), ui};
-    TempDir dir;
+    ScratchFolder dir;
 
     bool Run(void (*command)(CommandContext&, SlotAddress), SlotAddress slot) {
         return RunCommand(ctx, [&] { command(ctx, slot); });
@@ -44,16 +44,11 @@ class FlowTest : public testing::Test {
 
     std::string WriteLocal(const std::string& name, const Bytes& bytes) {
         const std::string path = dir.file(name);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        WriteBytes(path, bytes);
         return path;
     }
 
-    static Bytes ReadLocal(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static Bytes ReadLocal(const std::string& path) { return ReadBytes(path).value_or(Bytes{}); }
 };
 
 inline Calls Concat(std::initializer_list<Calls> parts) {
@@ -66,11 +61,4 @@ inline Calls Concat(std::initializer_list<Calls> parts) {
 // The calls of a scan of a slot that holds something.
 inline Calls ScanCalls(const std::string& slot) {
     return {"GetNVMFileSize(" + slot + ")", "ReadNVMFile(" + slot + ",128)"};
-}
-
-inline Bytes Filled(size_t n, uint8_t seed = 1) {
-    Bytes bytes(n);
-    for (size_t i = 0; i < n; ++i)
-        bytes[i] = static_cast<uint8_t>(seed + i * 13);
-    return bytes;
 }

@@ -14,7 +14,7 @@ const std::string kReadError = "message:ERROR:Error reading section 18-12";
 class ClearFlow : public FlowTest {};
 
 TEST_F(ClearFlow, ErasesWithoutAskingAndShowsTheEmptySlot) {
-    phone.setFile(18, 12, Filled(500));
+    phone.setFile(18, 12, BytePattern(500));
     const int row = RowForSlot(state.ranges, 18, 12);
     state.table[row].Kind = SlotKind::Program;
     state.table[row].Name = "Game";
@@ -33,7 +33,7 @@ TEST_F(ClearFlow, ErasesWithoutAskingAndShowsTheEmptySlot) {
 }
 
 TEST_F(ClearFlow, ASessionThatCannotBeOpenedErasesNothing) {
-    phone.setFile(18, 12, Filled(5));
+    phone.setFile(18, 12, BytePattern(5));
     phone.initResults = {3};
     EXPECT_TRUE(Run(ClearActionExecute, kSlot));
     EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)"}));
@@ -44,7 +44,7 @@ TEST_F(ClearFlow, ASessionThatCannotBeOpenedErasesNothing) {
 
 // The rescan tells an erase that did not take; the row shows what is left.
 TEST_F(ClearFlow, ASlotStillHoldingSomethingIsAnError) {
-    phone.setFile(18, 12, Filled(500));
+    phone.setFile(18, 12, BytePattern(500));
     phone.clearIgnored[{18, 12}] = true;
     EXPECT_TRUE(Run(ClearActionExecute, kSlot));
     EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(18,12)", "GetNVMFileSize(18,12)",
@@ -58,7 +58,7 @@ TEST_F(ClearFlow, ASlotStillHoldingSomethingIsAnError) {
 }
 
 TEST_F(ClearFlow, AFailedRescanStillEndsErased) {
-    phone.setFile(18, 12, Filled(5));
+    phone.setFile(18, 12, BytePattern(5));
     phone.sizeResults[{18, 12}] = -4;
     EXPECT_TRUE(Run(ClearActionExecute, kSlot));
     EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "ClearNVMFile(18,12)", "GetNVMFileSize(18,12)",
@@ -72,10 +72,10 @@ TEST_F(ClearFlow, AFailedRescanStillEndsErased) {
 class DownloadFlow : public FlowTest {};
 
 TEST_F(DownloadFlow, WritesExactlyTheBytesReadAfterTheSessionEnds) {
-    const Bytes content = Filled(70000);
+    const Bytes content = BytePattern(70000);
     phone.setFile(18, 12, content);
     const std::string target = dir.file("slot.bin");
-    WriteLocal("slot.bin", Filled(99999, 3)); // replaced without a question
+    WriteLocal("slot.bin", BytePattern(99999, 3)); // replaced without a question
     ui.files = {target};
     ui.onFileDialog = [&] {
         EXPECT_EQ(phone.openSessions(), 0);
@@ -99,7 +99,7 @@ TEST_F(DownloadFlow, AnEmptySlotGivesAnEmptyFile) {
 }
 
 TEST_F(DownloadFlow, CancellingTheSaveDialogStillEndsDownloaded) {
-    phone.setFile(18, 12, Filled(10));
+    phone.setFile(18, 12, BytePattern(10));
     ui.files = {std::nullopt};
     EXPECT_TRUE(Run(DownloadActionExecute, kSlot));
     EXPECT_EQ(ui.events, (Calls{"status:Downloading data...", "file:Save1", "status:Downloaded!"}));
@@ -107,7 +107,7 @@ TEST_F(DownloadFlow, CancellingTheSaveDialogStillEndsDownloaded) {
 }
 
 TEST_F(DownloadFlow, AFileThatCannotBeCreatedKeepsTheOldOne) {
-    phone.setFile(18, 12, Filled(10));
+    phone.setFile(18, 12, BytePattern(10));
     const std::string blocked = dir.file("no-such-folder/slot.bin");
     ui.files = {blocked};
     EXPECT_FALSE(Run(DownloadActionExecute, kSlot));
@@ -171,9 +171,9 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
         AppState state;
         ScriptedUi ui;
         CommandContext ctx{state, phone.link(), ui};
-        TempDir dir;
+        ScratchFolder dir;
         CurrentDirectory cwd(dir.path());
-        phone.setFile(18, 12, Filled(10));
+        phone.setFile(18, 12, BytePattern(10));
         phone.initResults = c.initResults;
         if (c.readResult < 0)
             phone.readResults[{18, 12}] = c.readResult;
@@ -195,7 +195,7 @@ TEST_F(PlayGifFlow, WritesTempGifHereAndOpensIt) {
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
     gif.resize(30000, 0x21);
     phone.setFile(18, 12, gif);
-    WriteLocal("temp.gif", Filled(40000)); // a previous preview, replaced
+    WriteLocal("temp.gif", BytePattern(40000)); // a previous preview, replaced
     EXPECT_TRUE(Run(PlayGIFActionExecute, kSlot));
     EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,12)",
                                   "ReadNVMFile(18,12,21504)", "EndGBPMode()"}));

@@ -1,7 +1,8 @@
 #include "transfer/UploadFile.h"
 
 #include "common/AppError.h"
-#include "tests/transfer/TempDir.h"
+#include "tests/support/BytePattern.h"
+#include "tests/support/TestFiles.h"
 #include "transfer/TrimTrailingNops.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string WriteFile(const TempDir& dir, const std::string& name, const Bytes& bytes) {
+std::string WriteFile(const ScratchFolder& dir, const std::string& name, const Bytes& bytes) {
     const std::string path = dir.file(name);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(path, bytes);
     return path;
-}
-
-Bytes Counting(size_t n) {
-    Bytes bytes(n);
-    for (size_t i = 0; i < n; ++i)
-        bytes[i] = static_cast<uint8_t>(i * 7 + 1);
-    return bytes;
 }
 
 Bytes WithNops(Bytes bytes, size_t pairs) {
@@ -61,23 +51,24 @@ struct UploadCase {
 // gives, including when the bytes past the limit are trailing no-ops.
 TEST(ReadTrimmedUpload, MatchesTrimmingTheWholeFile) {
     const size_t limit = 16;
-    Bytes oddPrefix = Counting(15);
+    Bytes oddPrefix = BytePattern(15);
     oddPrefix.push_back(0xC0); // byte 15 (the last kept) starts a pair that ends past the limit
     oddPrefix.push_back(0x46);
     oddPrefix = WithNops(oddPrefix, 3);
 
     const std::vector<UploadCase> cases = {
-        {"small, untouched", Counting(10), limit, false, 10},
-        {"small, trimmed", WithNops(Counting(10), 2), limit, false, 10},
-        {"exactly the limit", Counting(16), limit, false, 16},
-        {"one byte over", Counting(17), limit, true, 0},
-        {"over only by trailing pairs", WithNops(Counting(16), 5), limit, false, 16},
-        {"trailing pairs reach into the limit", WithNops(Counting(12), 8), limit, false, 12},
+        {"small, untouched", BytePattern(10), limit, false, 10},
+        {"small, trimmed", WithNops(BytePattern(10), 2), limit, false, 10},
+        {"exactly the limit", BytePattern(16), limit, false, 16},
+        {"one byte over", BytePattern(17), limit, true, 0},
+        {"over only by trailing pairs", WithNops(BytePattern(16), 5), limit, false, 16},
+        {"trailing pairs reach into the limit", WithNops(BytePattern(12), 8), limit, false, 12},
         {"over, pair straddles the limit", oddPrefix, limit, false, 15},
-        {"over, odd tail of nops that does not pair up", WithNops(Counting(17), 4), limit, true, 0},
+        {"over, odd tail of nops that does not pair up", WithNops(BytePattern(17), 4), limit, true,
+         0},
         {"over, pairs followed by a data byte",
          [] {
-             Bytes b = WithNops(Counting(16), 3);
+             Bytes b = WithNops(BytePattern(16), 3);
              b.push_back(0);
              return b;
          }(),
@@ -88,7 +79,7 @@ TEST(ReadTrimmedUpload, MatchesTrimmingTheWholeFile) {
         {"limit zero, one pair", WithNops({}, 1), 0, false, 0},
         {"limit zero, one data byte", {5}, 0, true, 0},
     };
-    TempDir dir;
+    ScratchFolder dir;
     for (const auto& c : cases) {
         const std::string path = WriteFile(dir, "upload.bin", c.file);
         const TrimmedUpload got = ReadTrimmedUpload(path, c.limit);
@@ -106,7 +97,7 @@ TEST(ReadTrimmedUpload, MatchesTrimmingTheWholeFile) {
 // Every short file over the bytes that matter, against every small limit.
 TEST(ReadTrimmedUpload, AgreesWithWholeFileTrimmingOnEveryShortFile) {
     const uint8_t alphabet[] = {0xC0, 0x46, 0x00};
-    TempDir dir;
+    ScratchFolder dir;
     for (size_t length = 0; length <= 6; ++length) {
         size_t combinations = 1;
         for (size_t i = 0; i < length; ++i)
@@ -131,7 +122,7 @@ TEST(ReadTrimmedUpload, AgreesWithWholeFileTrimmingOnEveryShortFile) {
 }
 
 TEST(ReadTrimmedUpload, RefusesAHugeSparseFileAtOnce) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string path = dir.file("huge.bin");
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
@@ -145,7 +136,7 @@ TEST(ReadTrimmedUpload, RefusesAHugeSparseFileAtOnce) {
 }
 
 TEST(ReadTrimmedUpload, RefusesWhatIsNotARegularReadableFile) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string fifo = dir.file("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string missing = dir.file("missing.bin");
@@ -161,15 +152,15 @@ TEST(ReadTrimmedUpload, RefusesWhatIsNotARegularReadableFile) {
 TEST(ReadTrimmedUpload, RefusesAFileWithoutReadPermission) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
-    TempDir dir;
-    const std::string path = WriteFile(dir, "secret.bin", Counting(4));
+    ScratchFolder dir;
+    const std::string path = WriteFile(dir, "secret.bin", BytePattern(4));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     ExpectCannotOpen(path, [&] { ReadTrimmedUpload(path, 65536); });
 }
 
 TEST(ReadFilePrefix, CutsLongFilesAndKeepsShortOnes) {
-    TempDir dir;
-    const Bytes bytes = WithNops(Counting(30), 2);
+    ScratchFolder dir;
+    const Bytes bytes = WithNops(BytePattern(30), 2);
     const std::string path = WriteFile(dir, "f.bin", bytes);
     EXPECT_EQ(ReadFilePrefix(path, 10), Bytes(bytes.begin(), bytes.begin() + 10));
     EXPECT_EQ(ReadFilePrefix(path, 1000), bytes);

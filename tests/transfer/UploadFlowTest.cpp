@@ -46,7 +46,7 @@ Bytes Ufif20Program() {
 class UploadFlow : public FlowTest {};
 
 TEST_F(UploadFlow, WritesTheTrimmedFileAndChecksTheSizeReadBack) {
-    const Bytes image = Filled(100);
+    const Bytes image = BytePattern(100);
     ui.files = {WriteLocal("prog.bin", WithNops(image, 2))};
     EXPECT_TRUE(Run(UploadActionExecute, kBig));
     EXPECT_EQ(phone.calls, WriteAndScan("18,9", 100));
@@ -96,12 +96,14 @@ struct LimitCase {
 
 TEST_F(UploadFlow, TheSlotLimitAppliesAfterTrimming) {
     const std::vector<LimitCase> cases = {
-        {"small slot, 2048", kSmall, Filled(2048), true, 2048},
-        {"small slot, 2049", kSmall, Filled(2049), false, 0},
-        {"small slot, 2048 and trailing no-ops", kSmall, WithNops(Filled(2048), 3), true, 2048},
-        {"big slot, 65536", kBig, Filled(65536), true, 65536},
-        {"big slot, 65537", kBig, Filled(65537), false, 0},
-        {"big slot, 65536 and trailing no-ops", kBig, WithNops(Filled(65536), 10), true, 65536},
+        {"small slot, 2048", kSmall, BytePattern(2048), true, 2048},
+        {"small slot, 2049", kSmall, BytePattern(2049), false, 0},
+        {"small slot, 2048 and trailing no-ops", kSmall, WithNops(BytePattern(2048), 3), true,
+         2048},
+        {"big slot, 65536", kBig, BytePattern(65536), true, 65536},
+        {"big slot, 65537", kBig, BytePattern(65537), false, 0},
+        {"big slot, 65536 and trailing no-ops", kBig, WithNops(BytePattern(65536), 10), true,
+         65536},
         {"only no-ops", kBig, WithNops({}, 50), true, 0},
     };
     for (const auto& c : cases) {
@@ -135,7 +137,7 @@ TEST_F(UploadFlow, TheSlotLimitAppliesAfterTrimming) {
 
 TEST_F(UploadFlow, SessionFailuresEndTheUpload) {
     for (Command command : {UploadActionExecute, UploadLZOActionExecute}) {
-        const Bytes image = Filled(300);
+        const Bytes image = BytePattern(300);
         const size_t length =
             command == UploadActionExecute ? image.size() : BuildLzoContainer(image).size();
 
@@ -168,9 +170,9 @@ TEST_F(UploadFlow, SessionFailuresEndTheUpload) {
 
 TEST_F(UploadFlow, ASizeReadBackThatDiffersIsAnError) {
     // The phone keeps the old content: the size read back is the old one.
-    phone.setFile(18, 9, Filled(50, 9));
+    phone.setFile(18, 9, BytePattern(50, 9));
     phone.writeDropped[{18, 9}] = true;
-    ui.files = {WriteLocal("f.bin", Filled(100))};
+    ui.files = {WriteLocal("f.bin", BytePattern(100))};
     EXPECT_TRUE(Run(UploadActionExecute, kBig));
     EXPECT_EQ(phone.calls, WriteAndScan("18,9", 100, false));
     EXPECT_EQ(ui.events,
@@ -182,7 +184,7 @@ TEST_F(UploadFlow, ASizeReadBackThatDiffersIsAnError) {
     phone.calls.clear();
     ui.events.clear();
     phone.sizeResults[{18, 9}] = -7;
-    ui.files = {WriteLocal("f.bin", Filled(100))};
+    ui.files = {WriteLocal("f.bin", BytePattern(100))};
     EXPECT_TRUE(Run(UploadActionExecute, kBig));
     EXPECT_EQ(ui.eventsOf("message"), (Calls{"ERROR:Error getting section 18-9 size",
                                              kFailed.substr(std::string("message:").size())}));
@@ -211,7 +213,7 @@ TEST_F(UploadFlow, BytesReadBackThatDifferAreAnError) {
              p.shortReads[{18, 9}] = static_cast<int32_t>(length - 1);
          }},
     };
-    const Bytes image = Filled(300);
+    const Bytes image = BytePattern(300);
     for (Command command : {UploadActionExecute, UploadLZOActionExecute}) {
         const size_t length =
             command == UploadActionExecute ? image.size() : BuildLzoContainer(image).size();
@@ -236,7 +238,7 @@ TEST_F(UploadFlow, BytesReadBackThatDifferAreAnError) {
 TEST_F(UploadFlow, WithoutVerificationTheSizeAloneDecides) {
     state.verifyWrites = false;
     phone.writeAltered[{18, 9}] = true;
-    ui.files = {WriteLocal("f.bin", Filled(100))};
+    ui.files = {WriteLocal("f.bin", BytePattern(100))};
     EXPECT_TRUE(Run(UploadActionExecute, kBig));
     EXPECT_EQ(phone.calls, WriteAndScan("18,9", 100, false));
     EXPECT_EQ(ui.eventsOf("message"), (Calls{kOk.substr(std::string("message:").size())}));
@@ -247,7 +249,7 @@ TEST_F(UploadFlow, OnlyAUfif20ProgramGetsTheQuestion) {
         UfifProgram(0x20010000, "New", {0x36AC74}),
         UfifProgram(0x200000FF, "Old", {0x36AC74}),
         UfifProgram(0x30C0DE01, "Prg3", {0x36AC74}),
-        Filled(64),
+        BytePattern(64),
     };
     for (const Bytes& image : noQuestion) {
         ui.files = {WriteLocal("f.bin", image)};
@@ -363,7 +365,7 @@ TEST_F(UploadLzoFlow, WritesTheContainerIntoASlotTooSmallForTheProgram) {
 }
 
 TEST_F(UploadLzoFlow, RefusesMoreThan65536BytesBeforeCompressing) {
-    Bytes image = Filled(65537);
+    Bytes image = BytePattern(65537);
     ui.files = {WriteLocal("f.bin", image)};
     EXPECT_TRUE(Run(UploadLZOActionExecute, kBig));
     EXPECT_TRUE(phone.calls.empty());
