@@ -399,8 +399,8 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, FaultMatrix, testing::ValuesIn(AllCommands()),
-                         [](const testing::TestParamInfo<CommandCase>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<CommandCase>& testInfo) {
+                             std::string name = testInfo.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

@@ -316,7 +316,7 @@ TEST_F(VirtualPhone, ASlotFileThatIsNotARegularFileAnswersIoErrorToEveryCall) {
     put("18-11", BytePattern(20));
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
-    for (uint8_t file : {9, 10}) {
+    for (uint8_t file = 9; file <= 10; ++file) {
         SCOPED_TRACE(file);
         const fs::file_type before = fs::status(slotPath("18-" + std::to_string(file))).type();
         Bytes buffer(16);

@@ -259,7 +259,7 @@ TEST_F(Ufif2Upload, TrimsAndKeepsTheLimit) {
             continue;
         }
         EXPECT_EQ(world->phone.calls, WriteAndCheck("2,17", *c.written));
-        EXPECT_EQ(world->phone.file(2, 17), Bytes(c.file.begin(), c.file.begin() + *c.written));
+        EXPECT_EQ(world->phone.file(2, 17), Bytes(c.file.data(), c.file.data() + *c.written));
         EXPECT_EQ(world->ui.eventsOf("message"), Calls{Success(*c.written).substr(8)});
     }
 }

@@ -216,7 +216,7 @@ TEST_F(ServiceSlot, UploadCutsLongFilesThenTrims) {
             [&](CommandContext& cx) { Button9Click(cx); });
         EXPECT_TRUE(world->completed);
         EXPECT_EQ(world->phone.calls, ServiceWriteAndCheck(c.written));
-        EXPECT_EQ(world->phone.file(17, 19), Bytes(c.file.begin(), c.file.begin() + c.written));
+        EXPECT_EQ(world->phone.file(17, 19), Bytes(c.file.data(), c.file.data() + c.written));
         EXPECT_EQ(world->ui.events,
                   (Calls{"file:Open1", "status:Uploading data...", "status:Checking data...",
                          "message:OK!:Section uploaded sucsessfully! Size: " +

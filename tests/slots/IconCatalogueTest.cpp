@@ -27,7 +27,8 @@ TEST(IconCatalogue, EveryPictureButNineteenBelongsToExactlyOneItem) {
     for (const auto& item : IconCatalogue()) {
         EXPECT_TRUE(images.insert(item.imageIndex).second) << item.caption;
         EXPECT_TRUE(captions.insert(item.caption).second) << item.caption;
-        EXPECT_EQ(IconImageForCode(std::stoul(std::string(item.caption), nullptr, 16)),
+        EXPECT_EQ(IconImageForCode(
+                      static_cast<uint32_t>(std::stoul(std::string(item.caption), nullptr, 16))),
                   item.imageIndex)
             << item.caption;
     }

@@ -160,16 +160,16 @@ TEST_F(ScanFixture, AddressesOutsideTheRangesUseTheScratchRow) {
     const SlotTable before = state.table;
     EXPECT_EQ(scan(18, 8), 400);
     EXPECT_EQ(state.table[0].Name, "Hidden");
-    for (int row = 1; row < kSlotTableSize; ++row)
+    for (size_t row = 1; row < state.table.size(); ++row)
         EXPECT_EQ(state.table[row], before[row]) << row;
 }
 
 struct RefreshFixture : ScanFixture {
     RefreshFixture() {
         state.ranges = {9, 3, 10, 2};
-        for (uint8_t f : {9, 10, 11})
+        for (uint8_t f = 9; f <= 11; ++f)
             phone.setFile(18, f, UfifProgram("Big", 1000u + f));
-        for (uint8_t f : {10, 11})
+        for (uint8_t f = 10; f <= 11; ++f)
             phone.setFile(2, f, UfifProgram("Small", 100u + f));
         for (auto& r : state.table)
             r = Previous();
@@ -212,7 +212,7 @@ TEST_F(RefreshFixture, AFailingSlotEndsItsRunButNotTheNext) {
                "message:ERROR:Error getting section 2-10 size", "repaint", "status:Updated!",
                "message::Update done!"}));
     EXPECT_EQ(state.table[1].Name, "Big");
-    for (int row : {2, 3, 4, 5})
+    for (size_t row = 2; row <= 5; ++row)
         EXPECT_EQ(state.table[row], Previous()) << row;
     EXPECT_TRUE(state.slotMenuEnabled);
     // A run that stops counts its skipped slots as done.

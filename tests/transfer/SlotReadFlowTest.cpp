@@ -15,7 +15,7 @@ class ClearFlow : public FlowTest {};
 
 TEST_F(ClearFlow, ErasesWithoutAskingAndShowsTheEmptySlot) {
     phone.setFile(18, 12, BytePattern(500));
-    const int row = RowForSlot(state.ranges, 18, 12);
+    const auto row = static_cast<size_t>(RowForSlot(state.ranges, 18, 12));
     state.table[row].Kind = SlotKind::Program;
     state.table[row].Name = "Game";
     state.table[row].Size = 500;
@@ -52,7 +52,7 @@ TEST_F(ClearFlow, ASlotStillHoldingSomethingIsAnError) {
     EXPECT_EQ(ui.events,
               (Calls{"status:Erasing section...", "status:Refreshing section 18-12...", "repaint",
                      "message:ERROR:Error erasing section 18-12", "status:Erasing section..."}));
-    EXPECT_EQ(state.table[RowForSlot(state.ranges, 18, 12)].Size, 500);
+    EXPECT_EQ(state.table[static_cast<size_t>(RowForSlot(state.ranges, 18, 12))].Size, 500);
     EXPECT_TRUE(state.slotMenuEnabled);
     EXPECT_EQ(phone.openSessions(), 0);
 }

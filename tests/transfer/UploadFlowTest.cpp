@@ -356,7 +356,7 @@ TEST_F(UploadLzoFlow, WritesTheContainerIntoASlotTooSmallForTheProgram) {
               (Calls{"file:Open1", "status:Uploading data...", "status:Refreshing section 2-12...",
                      "repaint", kOk, "status:Uploaded!"}));
     EXPECT_EQ(phone.file(2, 12), container);
-    const SlotRecord& row = state.table[RowForSlot(state.ranges, 2, 12)];
+    const SlotRecord& row = state.table[static_cast<size_t>(RowForSlot(state.ranges, 2, 12))];
     EXPECT_EQ(row.Kind, SlotKind::Program);
     EXPECT_EQ(row.Compressed, 1);
     EXPECT_EQ(row.UnpackedSize, 30000);
