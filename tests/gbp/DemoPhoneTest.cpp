@@ -1,4 +1,5 @@
 #include "PhoneFolderTest.h"
+#include "common/ByteOrder.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -23,9 +24,7 @@ int RunMaker(const std::string& arguments) {
 }
 
 uint32_t Word(const Bytes& b, size_t at) {
-    if (at + 4 > b.size())
-        return 0xBADBAD;
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    return ReadWordLE(b, at).value_or(0xBADBAD);
 }
 
 std::string Name(const Bytes& b, size_t at) {

@@ -164,7 +164,9 @@ TEST_F(GetPref, AReadErrorNamesTheSlotAndClosesTheSession) {
     };
     for (const auto& [name, fault] : faults) {
         SCOPED_TRACE(name);
-        const auto world = runCase([&](FreshCommandWorld& fresh) { fault(fresh.phone); },
+        // Named apart: clang 14 lambdas cannot capture a structured binding.
+        const auto& setUpFault = fault;
+        const auto world = runCase([&](FreshCommandWorld& fresh) { setUpFault(fresh.phone); },
                                    [&](CommandContext& cx) { GetPrefActionExecute(cx); });
         EXPECT_EQ(world->phone.calls, kReadCalls);
         EXPECT_EQ(world->phone.openSessions(), 0);
