@@ -21,8 +21,10 @@ class FirstPaintProbe : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window()->isVisible()) {
+        if (painted_ || event->type() != QEvent::Paint)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window()->isVisible()) {
             painted_ = true;
             // Queued, so it runs after the whole window is painted and flushed.
             QMetaObject::invokeMethod(this, &FirstPaintProbe::report, Qt::QueuedConnection);

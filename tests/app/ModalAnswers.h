@@ -25,6 +25,7 @@ class ModalAnswers : public QObject {
 
     // The next waiting window must be a T (described as `what` in failures);
     // `answer` looks at it and closes it, as the person would.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): clang-tidy 14 misses the move below
     template <typename T> void then(std::string what, std::function<void(T&)> answer) {
         queue(
             std::move(what), [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; },

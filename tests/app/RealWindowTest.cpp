@@ -184,13 +184,15 @@ const char* const kReportedLine = "offset: 40; UFIF Address:3581696";
 // its settings, its phone (COM1), its working directory and its recovery
 // folder all in a scratch folder of the test's own.
 class RealWindowTest : public ::testing::Test {
+  public:
+    ~RealWindowTest() override { QDir::setCurrent(startDir_); }
+
   protected:
     RealWindowTest() {
         fs::create_directories(nvm());
         fs::create_directories(work());
         QDir::setCurrent(QString::fromStdString(work().string()));
     }
-    ~RealWindowTest() override { QDir::setCurrent(startDir_); }
 
     fs::path nvm() const { return scratch_.path() / "phone" / "COM1" / "nvm"; }
     fs::path work() const { return scratch_.path() / "work"; }

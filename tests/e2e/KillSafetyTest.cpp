@@ -21,12 +21,10 @@ constexpr size_t kTransferSize = 60000;
 // replacement under way.
 bool NewFileIn(const fs::path& folder, const std::map<std::string, Bytes>& known) {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    return std::ranges::any_of(fs::directory_iterator(folder, ec), [&](const auto& entry) {
         const std::string name = entry.path().filename().string();
-        if (name != ".lock" && !known.contains(name))
-            return true;
-    }
-    return false;
+        return name != ".lock" && !known.contains(name);
+    });
 }
 
 // The phone calls a run made, one line each, as the tracing link logged them.

@@ -37,7 +37,7 @@ class PrefFormTest : public ::testing::Test {
     }
 
     // Shows the form modally, runs `inside`, then presses the button named.
-    int execWhile(std::function<void()> inside, const char* closeWith) {
+    int execWhile(const std::function<void()>& inside, const char* closeWith) {
         QTimer::singleShot(0, &form, [this, inside, closeWith] {
             inside();
             control<QPushButton>(closeWith)->click();

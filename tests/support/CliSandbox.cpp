@@ -35,7 +35,8 @@ void CliSandbox::setPhoneIni(const std::string& text) const {
 }
 
 CliRun CliSandbox::run(const std::vector<std::string>& args, const CliRunOptions& options) const {
-    ProgramOptions run = options;
+    // The program's own options; program and withSettings become argv below.
+    ProgramOptions run = static_cast<const ProgramOptions&>(options);
     run.argv = {options.program.string()};
     if (options.withSettings) {
         run.argv.push_back("-s");

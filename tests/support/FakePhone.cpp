@@ -54,10 +54,10 @@ FakePhone::FakePhone() {
     };
     link_.WriteNVMFile = [this](uint8_t s, uint8_t f, const uint8_t* buffer, int32_t length) {
         calls.push_back("WriteNVMFile(" + args(s, f) + "," + std::to_string(length) + ")");
-        if (writeDropped.count({s, f}))
+        if (writeDropped.contains({s, f}))
             return int32_t{-1};
         std::vector<uint8_t> stored(buffer, buffer + std::max(length, 0));
-        if (writeAltered.count({s, f}))
+        if (writeAltered.contains({s, f}))
             for (auto& b : stored)
                 b = static_cast<uint8_t>(b ^ 0x5A);
         files_[{s, f}] = std::move(stored);
@@ -65,7 +65,7 @@ FakePhone::FakePhone() {
     };
     link_.ClearNVMFile = [this](uint8_t s, uint8_t f) {
         calls.push_back("ClearNVMFile(" + args(s, f) + ")");
-        if (!clearIgnored.count({s, f}))
+        if (!clearIgnored.contains({s, f}))
             files_.erase({s, f});
         return int32_t{0};
     };

@@ -12,8 +12,10 @@ namespace {
 class FirstPaintExit : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window()->isVisible()) {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window()->isVisible()) {
             // Queued, so that the whole window is painted first.
             QMetaObject::invokeMethod(
                 this, [] { ::_exit(0); }, Qt::QueuedConnection);

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-extern char** environ;
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX has programs declare it
 
 namespace fs = std::filesystem;
 
@@ -28,6 +28,7 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& c
     for (const auto& [name, value] : changes)
         vars[name] = value;
     std::vector<std::string> strings;
+    strings.reserve(vars.size());
     for (const auto& [name, value] : vars)
         strings.push_back(name + "=" + value);
     return strings;
@@ -35,6 +36,7 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& c
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (auto& s : strings)
         pointers.push_back(s.data());
     pointers.push_back(nullptr);

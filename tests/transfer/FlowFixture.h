@@ -43,7 +43,7 @@ class FlowTest : public testing::Test {
     }
 
     std::string WriteLocal(const std::string& name, const Bytes& bytes) {
-        const std::string path = dir.file(name);
+        std::string path = dir.file(name);
         WriteBytes(path, bytes);
         return path;
     }

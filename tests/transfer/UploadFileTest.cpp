@@ -16,7 +16,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::string WriteFile(const ScratchFolder& dir, const std::string& name, const Bytes& bytes) {
-    const std::string path = dir.file(name);
+    std::string path = dir.file(name);
     WriteBytes(path, bytes);
     return path;
 }
