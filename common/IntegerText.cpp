@@ -1,6 +1,7 @@
 #include "common/IntegerText.h"
 
 #include "common/AppError.h"
+#include "common/DecimalDigits.h"
 
 #include <string>
 
@@ -37,18 +38,12 @@ std::optional<int32_t> parseDecimal(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty())
+    // The magnitude of INT32_MIN is one more than INT32_MAX.
+    const auto magnitude = ParseDecimalDigits(text, 2147483648ULL);
+    if (!magnitude)
         return std::nullopt;
-    int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > 2147483648LL)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
+    const int64_t value =
+        negative ? -static_cast<int64_t>(*magnitude) : static_cast<int64_t>(*magnitude);
     if (value > 2147483647LL)
         return std::nullopt;
     return static_cast<int32_t>(value);
