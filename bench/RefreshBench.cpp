@@ -6,7 +6,7 @@
 #include "bench/QuietUi.h"
 #include "phonelink/GbpApi.h"
 #include "phonelink/PhoneLinkLoader.h"
-#include "scan/SlotScan.h"
+#include "transfer/SlotScan.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>

@@ -2,7 +2,7 @@
 // allotted, and the safe decompressor gives back the image's program part.
 #include "FuzzCheck.h"
 #include "common/ByteOrder.h"
-#include "slots/SlotFormats.h"
+#include "slots/ImageLayout.h"
 #include "transfer/BuildLzoContainer.h"
 
 #include <lzo/lzo1x.h>

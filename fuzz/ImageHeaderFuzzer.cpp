@@ -2,7 +2,7 @@
 // appendix found is where its trailer says, and marking changes one byte.
 #include "FuzzCheck.h"
 #include "common/ByteOrder.h"
-#include "slots/SlotFormats.h"
+#include "slots/ImageLayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@ foreach(name ${ADEDUZE_FUZZERS})
   list(TRANSFORM fuzzer_source_${name} PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE sources)
   add_executable(fuzz_replay_${name} ${CMAKE_CURRENT_LIST_DIR}/ReplayMain.cpp ${sources})
   target_link_libraries(fuzz_replay_${name} PRIVATE adeduze_core)
+  target_include_directories(fuzz_replay_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(fuzz_replay_${name} PROPERTIES AUTOMOC OFF
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-replay)
   add_test(NAME fuzz_replay.${name}

@@ -4,11 +4,11 @@
 #include "appstate/AppState.h"
 #include "appstate/Command.h"
 #include "common/Version.h"
-#include "modext/PrefForm.h"
+#include "forms/BadAddrForm.h"
+#include "forms/OKBottomDlg.h"
+#include "forms/PrefForm.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
-#include "transfer/BadAddrForm.h"
-#include "transfer/OKBottomDlg.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 #include "app/QtUi.h"
 
+#include "forms/BadAddrForm.h"
+#include "forms/OKBottomDlg.h"
 #include "tests/app/BoxWatcher.h"
 #include "tests/support/TestFiles.h"
-#include "transfer/BadAddrForm.h"
-#include "transfer/OKBottomDlg.h"
 
 #include <QDir>
 #include <QFileDialog>

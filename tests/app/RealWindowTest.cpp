@@ -8,15 +8,15 @@
 #include "app/ExpertsForm.h"
 #include "app/MainWindow.h"
 #include "app/ManagerMain.h"
+#include "forms/BadAddrForm.h"
+#include "forms/OKBottomDlg.h"
+#include "forms/PrefForm.h"
 #include "grid/SlotGridView.h"
-#include "modext/PrefForm.h"
 #include "tests/app/ModalAnswers.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/TestFiles.h"
 #include "tests/transfer/ImageBuilder.h"
-#include "transfer/BadAddrForm.h"
 #include "transfer/BuildLzoContainer.h"
-#include "transfer/OKBottomDlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "transfer/BadAddrForm.h"
+#include "forms/BadAddrForm.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "transfer/OKBottomDlg.h"
+#include "forms/OKBottomDlg.h"
 
 #include "tests/support/HangGuard.h"
 

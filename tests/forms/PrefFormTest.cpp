@@ -1,4 +1,4 @@
-#include "modext/PrefForm.h"
+#include "forms/PrefForm.h"
 
 #include "appstate/Command.h"
 #include "tests/support/FakePhone.h"

@@ -1,4 +1,4 @@
-#include "scan/SlotScan.h"
+#include "transfer/SlotScan.h"
 #include "tests/slots/HeaderBytes.h"
 #include "tests/slots/SlotRecordPrinter.h"
 #include "tests/support/FakePhone.h"

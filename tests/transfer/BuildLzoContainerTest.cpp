@@ -1,6 +1,6 @@
 #include "transfer/BuildLzoContainer.h"
 
-#include "common/SlotFormat.h"
+#include "common/SlotConstants.h"
 #include "tests/transfer/ImageBuilder.h"
 
 #include <gtest/gtest.h>

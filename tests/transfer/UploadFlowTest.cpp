@@ -1,6 +1,6 @@
 #include "transfer/TransferCommands.h"
 
-#include "slots/SlotFormats.h"
+#include "slots/ImageLayout.h"
 #include "tests/transfer/FlowFixture.h"
 #include "transfer/BuildLzoContainer.h"
 

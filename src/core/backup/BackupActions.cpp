@@ -1,0 +1,42 @@
+#include "backup/BackupCommands.h"
+
+#include "backup/BackupFolder.h"
+#include "backup/BackupSlots.h"
+#include "transfer/SlotScan.h"
+
+#include <filesystem>
+
+namespace {
+
+// True when the folder exists and holds something: CheckBackupTarget then
+// refuses it unless it holds a backup that may be replaced.
+bool HoldsAnything(const std::string& dir) {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) && !std::filesystem::is_empty(dir, ec);
+}
+
+} // namespace
+
+void BackupActionExecute(CommandContext& ctx) {
+    const auto dir = ctx.ui.chooseFolder(FolderDialog::Backup);
+    if (!dir)
+        return;
+    bool replace = false;
+    if (HoldsAnything(*dir)) {
+        // Refuses a folder that holds anything but a backup, with its reason.
+        CheckBackupTarget(*dir, true);
+        if (!ctx.ui.confirm("The folder " + *dir + " already holds a backup. Replace it?"))
+            return;
+        replace = true;
+    }
+    BackupPhone(ctx, *dir, BackupSlotOrder(), replace);
+}
+
+void RestoreActionExecute(CommandContext& ctx) {
+    const auto dir = ctx.ui.chooseFolder(FolderDialog::Restore);
+    if (!dir)
+        return;
+    const auto outcome = RestorePhone(ctx, *dir, std::nullopt);
+    if (outcome && (outcome->verified > 0 || !outcome->failed.empty()))
+        Button1Click(ctx);
+}

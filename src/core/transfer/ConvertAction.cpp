@@ -1,0 +1,76 @@
+#include "transfer/TransferCommands.h"
+
+#include "appstate/InterruptHold.h"
+#include "appstate/RecoveryStore.h"
+#include "common/Texts.h"
+#include "platform/AtomicSave.h"
+#include "slots/ImageLayout.h"
+#include "transfer/ConvertUfif20.h"
+#include "transfer/SlotTransfer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kConvertedCopyText = "Converted program stored at temp.prg file!!!";
+const std::string kConvertUploadFailedText =
+    std::string("Section uploaded with error or out of memory!\nTry to upload again or free some "
+                "NVM memory.\n") +
+    kConvertedCopyText;
+
+} // namespace
+
+void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
+    // A full buffer may be a cut program: writing it back would lose its
+    // tail, so the slot's size decides before anything is changed.
+    // A library that overstates its count gets it clamped to the buffer; the
+    // slot's own size then says how much of the buffer is the program.
+    std::optional<size_t> slotSize;
+    auto wholeProgramRead = [&](PhoneSession&, size_t count, int32_t size) {
+        if (size < 0 && count >= kShortReadCapacity) {
+            ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
+                               MessageKind::Error);
+            return false;
+        }
+        if (size > static_cast<int32_t>(kShortReadCapacity)) {
+            ctx.ui.showMessage("Can't convert - program is bigger than 21504 bytes!",
+                               MessageKind::Error);
+            return false;
+        }
+        if (size >= 0)
+            slotSize = static_cast<size_t>(size);
+        return true;
+    };
+    auto read = ReadSlotBytes(ctx, slot, kShortReadCapacity, wholeProgramRead);
+    if (!read)
+        return;
+    std::vector<uint8_t>& buffer = *read;
+    if (slotSize && *slotSize < buffer.size())
+        buffer.resize(*slotSize);
+    ctx.ui.setStatus("Downloaded!");
+
+    const std::vector<uint8_t> original = buffer;
+    if (IsUfif20Image(buffer)) {
+        MarkUfif21(buffer);
+        if (ConvertUfif20(ctx, buffer) > 0)
+            ctx.ui.showReport(ctx.state.reportLines);
+    }
+    WriteFileWhole("temp.prg", buffer);
+    // temp.prg holds the converted program; the original goes to the
+    // recovery folder alone, so a second conversion never overwrites the
+    // only copy. Nothing is erased when it cannot be kept.
+    KeepRecoveryCopy(slot, ctx.state.portNumber(), original);
+
+    // From the erase to the end of the write-back's check an interruption
+    // would leave the slot lost: it waits.
+    const InterruptHold hold;
+    ClearActionExecute(ctx, slot);
+
+    ctx.ui.setStatus(kUploadingDataText);
+    // The slot is empty now: when the program cannot be written back, the
+    // person must learn where the converted copy is.
+    if (WriteAndVerify(ctx, slot, buffer, kConvertUploadFailedText) == WriteOutcome::NoSession)
+        ctx.ui.showMessage(kConvertedCopyText, MessageKind::Error);
+}
