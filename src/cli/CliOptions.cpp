@@ -103,6 +103,9 @@ void AddCheck(CLI::Option* option, ValueKind kind) {
     case ValueKind::SlotList:
         option->check(SlotListValidator());
         break;
+    case ValueKind::RecoveryStep:
+        option->check(CLI::IsMember({kRecoverySteps[0], kRecoverySteps[1]}));
+        break;
     case ValueKind::None:
     case ValueKind::Folder:
     case ValueKind::File:
@@ -123,7 +126,7 @@ CLI::Option* AddArgument(CLI::App& app, CliOptions& options, const CliArgumentRo
             } else {
                 CLI::Option* option =
                     app.add_option(argument.names, options.*member, argument.summary);
-                if (IsPositional(argument))
+                if (IsPositional(argument) && !argument.optional)
                     option->required();
                 AddCheck(option, argument.value);
                 return option;
@@ -146,10 +149,18 @@ void ConfigureCli(CLI::App& app, CliOptions& options) {
         AddArgument(app, options, argument);
     for (const CliCommandRow& row : CliCommands()) {
         CLI::App* command = app.add_subcommand(row.name, row.summary);
+        CLI::Option* optionalBefore = nullptr;
         for (const CliArgumentRow& argument : row.arguments) {
             CLI::Option* option = AddArgument(*command, options, argument);
             if (!argument.excludes.empty())
                 option->excludes(argument.excludes);
+            if (IsPositional(argument) && argument.optional) {
+                if (optionalBefore != nullptr) {
+                    optionalBefore->needs(option);
+                    option->needs(optionalBefore);
+                }
+                optionalBefore = option;
+            }
         }
     }
 }

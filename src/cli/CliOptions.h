@@ -33,6 +33,9 @@ struct CliOptions {
     std::optional<std::string> slotList; // --slots LIST
     bool force = false;
     bool dryRun = false;
+
+    std::optional<std::string> recoveryStep; // recovery: restore or forget
+    std::optional<std::string> recoveryFile; // the record it names
 };
 
 // A settings file given with -s may be at most this long.
@@ -40,6 +43,9 @@ inline constexpr uintmax_t kMaxSettingsFileBytes = 64 * 1024;
 
 // The --menu words in the order of the preference dialog's radio group.
 inline constexpr const char* kMenuWords[] = {"programs", "data", "all"};
+
+// What `recovery` does with the record it is given.
+inline constexpr const char* kRecoverySteps[] = {"restore", "forget"};
 
 // Declares every option and command of adeduze-cli on `app`, storing into
 // `options`. SLOT and --autorun values are checked while parsing; --firmware

@@ -1,7 +1,7 @@
 #include "backup/BackupCommands.h"
 #include "backup/BackupManifest.h"
 #include "backup/BackupSlots.h"
-#include "backup/Sha256.h"
+#include "common/Sha256.h"
 #include "tests/support/FakePhone.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"

@@ -1,6 +1,6 @@
 #include "backup/BackupManifest.h"
 #include "backup/BackupSlots.h"
-#include "backup/Sha256.h"
+#include "common/Sha256.h"
 
 #include <gtest/gtest.h>
 

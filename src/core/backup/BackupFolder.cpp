@@ -1,7 +1,7 @@
 #include "backup/BackupFolder.h"
 
-#include "backup/Sha256.h"
 #include "common/AppError.h"
+#include "common/Sha256.h"
 
 #include <filesystem>
 #include <fstream>
