@@ -38,9 +38,6 @@ struct CliOptions {
     std::optional<std::string> recoveryFile; // the record it names
 };
 
-// A settings file given with -s may be at most this long.
-inline constexpr uintmax_t kMaxSettingsFileBytes = 64 * 1024;
-
 // The --menu words in the order of the preference dialog's radio group.
 inline constexpr const char* kMenuWords[] = {"programs", "data", "all"};
 

@@ -18,7 +18,7 @@ enum class ValueKind {
     Slot,         // SECTION-FILE
     SlotOrOff,    // a slot, or "off"
     Port,         // 1..4
-    SettingsFile, // an existing regular file of at most kMaxSettingsFileBytes
+    SettingsFile, // an existing regular file of at most 64 KiB
     Seconds,      // 0..3600
     File,         // any file name
     MenuWord,     // one of kMenuWords
