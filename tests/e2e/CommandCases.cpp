@@ -117,6 +117,11 @@ const std::vector<CommandCase>& AllCommands() {
     return commands;
 }
 
+const std::set<std::string>& CommandsWithoutPhone() {
+    static const std::set<std::string> names = {"merge"};
+    return names;
+}
+
 void PrepareScenario(const CliSandbox& box) {
     ScenarioBackups::PreparePhone(box);
     WriteText(box.settings(),

@@ -3,6 +3,7 @@
 #include "E2eRun.h"
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct CommandCase {
 // whose positional argument the scenario has no value for fails the test
 // that asks.
 const std::vector<CommandCase>& AllCommands();
+
+// The commands that never call the phone: they work on local files only.
+// A new command of that kind is named here, once for every test.
+const std::set<std::string>& CommandsWithoutPhone();
 
 // Test names and failure reports show a case by its label.
 inline void PrintTo(const CommandCase& command, std::ostream* out) {

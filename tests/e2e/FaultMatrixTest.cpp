@@ -393,7 +393,7 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
     const CliRun& clean = base.outcome.run;
     ASSERT_EQ(SanitizerReport(clean.err), "");
     ASSERT_EQ(clean.status, 0) << clean.err;
-    if (command.name != "merge") {
+    if (!CommandsWithoutPhone().contains(command.name)) {
         ASSERT_FALSE(base.calls.empty()) << "the tracing link saw no call";
     }
 

@@ -38,10 +38,8 @@ struct Misbehaviour {
     std::set<std::string> succeeding;
 };
 
-const std::set<std::string> kNoPhone = {"merge"};
-
 std::set<std::string> With(std::set<std::string> names) {
-    names.insert(kNoPhone.begin(), kNoPhone.end());
+    names.insert(CommandsWithoutPhone().begin(), CommandsWithoutPhone().end());
     return names;
 }
 
