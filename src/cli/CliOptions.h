@@ -1,7 +1,5 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,8 +41,3 @@ inline constexpr const char* kMenuWords[] = {"programs", "data", "all"};
 
 // What `recovery` does with the record it is given.
 inline constexpr const char* kRecoverySteps[] = {"restore", "forget"};
-
-// Declares every option and command of adeduze-cli on `app`, storing into
-// `options`. SLOT and --autorun values are checked while parsing; --firmware
-// is checked against the firmware list by the caller.
-void ConfigureCli(CLI::App& app, CliOptions& options);
