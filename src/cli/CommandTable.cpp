@@ -77,7 +77,7 @@ const std::vector<CliArgumentRow>& GlobalOptions() {
          &CliOptions::json,
          {},
          "    --json",
-         "print data as JSON (list, refresh, prefs, diff)"},
+         "print data as JSON (list, refresh, prefs, diff,\nrecovery)"},
         {"-y,--yes",
          "answer OK to the confirmation of ufif2-lib and restore",
          ValueKind::None,
