@@ -8,6 +8,7 @@
 #include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "common/Texts.h"
+#include "phonelink/InitAnswer.h"
 #include "phonelink/PhoneLinkLoader.h"
 #include "platform/ProgramStart.h"
 #include "settings/SettingsFile.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr int kPortCount = 4;
-// The virtual phone's answer to InitGBPMode while another session holds it.
-constexpr int32_t kPhoneBusyAnswer = -3;
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(200);
 
 ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandRow& command, bool interactive,

@@ -115,11 +115,18 @@ TEST(BoundedInput, ChosenFilesThatAreNoFilesOrHugeAreRefusedAtOnce) {
                 EXPECT_EQ(box.slot("17-19"), Bytes(65536, 0)) << where;
                 continue;
             }
-            const std::string expected = huge && !command.tooBigMessage.empty()
-                                             ? command.tooBigMessage
-                                             : "ERROR: Cannot open file " + file;
+            const std::string expected =
+                huge && !command.tooBigMessage.empty()
+                    ? command.tooBigMessage
+                    : "ERROR: Cannot open file " + (fs::canonical(box.work()) / file).string();
+            // Only a read that failed has the system's reason.
+            const std::string told =
+                expected + (input.name == "a file whose reads fail" ? ": Input/output error"
+                            : input.name == "a file that does not exist"
+                                ? ": No such file or directory"
+                                : "");
             EXPECT_EQ(run.status, 1) << where;
-            EXPECT_NE(run.err.find(expected + "\n"), std::string::npos) << where << ": " << run.err;
+            EXPECT_NE(run.err.find(told + "\n"), std::string::npos) << where << ": " << run.err;
             EXPECT_EQ(Snapshot(box.nvm()), phoneBefore) << where << ": the phone was changed";
             if (command.args[0] == "merge") {
                 EXPECT_FALSE(fs::exists(box.work() / (file + "_"))) << where;
