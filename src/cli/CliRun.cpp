@@ -8,6 +8,7 @@
 #include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "common/Texts.h"
+#include "phonelink/InitAnswer.h"
 #include "phonelink/PhoneLinkLoader.h"
 #include "platform/ProgramStart.h"
 #include "settings/SettingsFile.h"
@@ -39,8 +40,7 @@ bool OutputWentOut(std::ostream& out, std::ostream& err) {
         << (reason != 0 ? std::strerror(reason) : "write error") << std::endl;
     return false;
 }
-// The virtual phone's answer to InitGBPMode while another session holds it.
-constexpr int32_t kPhoneBusyAnswer = -3;
+
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(200);
 
 ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandRow& command, bool interactive,
