@@ -11,7 +11,9 @@ set(ADEDUZE_FUZZERS
   integer_text
   settings_file
   pref_record
-  phone_config)
+  phone_config
+  bridge_request
+  bridge_answer)
 
 set(fuzzer_source_slot_recognition SlotRecognitionFuzzer.cpp)
 set(fuzzer_source_convert_ufif20 ConvertUfif20Fuzzer.cpp)
@@ -24,3 +26,5 @@ set(fuzzer_source_settings_file SettingsFileFuzzer.cpp)
 set(fuzzer_source_pref_record PrefRecordFuzzer.cpp)
 # The virtual phone is a library of its own; its parser is compiled in here.
 set(fuzzer_source_phone_config PhoneConfigFuzzer.cpp ../gbp/PhoneConfig.cpp)
+set(fuzzer_source_bridge_request BridgeRequestFuzzer.cpp)
+set(fuzzer_source_bridge_answer BridgeAnswerFuzzer.cpp)

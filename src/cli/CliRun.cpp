@@ -8,8 +8,10 @@
 #include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "common/Texts.h"
-#include "phonelink/PhoneLinkLoader.h"
+#include "phonelink/BridgedLibrary.h"
+#include "phonelink/PhoneLinkChoice.h"
 #include "platform/ProgramStart.h"
+#include "settings/BridgeHostLocation.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
@@ -93,12 +95,20 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         firmwareIndex = *index;
     }
 
-    const auto library = PhoneLinkLibrary::load();
-    if (!library || !library->link().usable()) {
-        err << "ERROR: " << kUnableToOpenLibraryText << std::endl;
+    ApplyCliSettings(state, options, firmwareIndex);
+    PhoneLinkChoice choice;
+    choice.windowsDll = !options.dllPath.empty() ? options.dllPath : state.gbpDll;
+    choice.hostPath = BridgeHostPath(ExecutableFolder());
+    choice.starting = [&err, show = errIsTerminal && !options.quiet] {
+        if (show)
+            err << kStartingWineText << std::endl;
+    };
+    std::string failure;
+    const auto library = LoadPhoneLink(choice, failure);
+    if (!library) {
+        err << "ERROR: " << failure << std::endl;
         return kExitNoLibrary;
     }
-    ApplyCliSettings(state, options, firmwareIndex);
 
     bool sessionOpened = false;
     PhoneLink link = library->link();

@@ -47,6 +47,14 @@ const std::vector<CliArgumentRow>& GlobalOptions() {
          "settings file to read (default: the window's\nadeduze.INI, found as FILES "
          "says); it is never\nwritten. A FILE that cannot be read, is not a\nregular file "
          "or is larger than 64 KiB is a usage\nerror"},
+        {"--dll",
+         "use this Windows gbp.dll (through Wine on Linux)",
+         ValueKind::File,
+         &CliOptions::dllPath,
+         {},
+         "    --dll PATH",
+         "use the Windows gbp.dll at PATH for this run (on\nLinux through Wine; default: the "
+         "settings file's\nGbpDll, else the built-in library)"},
         {"--wait",
          "retry opening a phone busy with another session for up to SECONDS",
          ValueKind::Seconds,

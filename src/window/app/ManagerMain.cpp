@@ -13,7 +13,9 @@
 #include "forms/OKBottomDlg.h"
 #include "forms/PrefForm.h"
 #include "grid/IconForm.h"
-#include "phonelink/PhoneLinkLoader.h"
+#include "phonelink/PhoneLinkChoice.h"
+#include "platform/ProgramStart.h"
+#include "settings/BridgeHostLocation.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -22,9 +24,15 @@
 
 int RunManager(const ManagerStart& start) {
     // Bound while Form1 is created, before any other window exists.
-    const auto library = PhoneLinkLibrary::load(start.libraryName);
-    if (!library || !library->link().usable()) {
-        ShowOwnerlessMessage(kUnableToOpenLibraryText, "ERROR");
+    // A Windows gbp.dll named by the settings is served through Wine.
+    PhoneLinkChoice choice;
+    choice.builtInName = start.libraryName;
+    choice.windowsDll = ReadSettingsFile(start.settingsPath).gbpDll;
+    choice.hostPath = BridgeHostPath(ExecutableFolder());
+    std::string failure;
+    const auto library = LoadPhoneLink(choice, failure);
+    if (!library) {
+        ShowOwnerlessMessage(QString::fromStdString(failure), "ERROR");
         return 1;
     }
 
