@@ -134,6 +134,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     const PhoneLink& used = answers.progress ? waited : static_cast<const PhoneLink&>(link);
     CommandContext ctx{state, used, ui};
     CliContext run{options, state, ctx, ui, out, sessionOpened};
+    run.loaded = library.get();
+    run.choice = &choice;
     command.run(run);
     // Output that did not all get out (a full disk, a closed pipe) is a
     // failure, never a success with a part of the data.

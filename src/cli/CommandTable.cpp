@@ -284,6 +284,18 @@ const std::vector<CliCommandRow>& CliCommands() {
          "array of {\"slot\", \"state\"}. Exit status 0 when all are the same.",
          {FolderArgument()},
          DiffCommand},
+        {"probe",
+         "tell which phone link library is used and what it answers",
+         "",
+         "Tells which phone link library was loaded (its path, native or through\n"
+         "Wine), which of its six functions it exports and under which names,\n"
+         "the calling convention found, and what InitGBPMode answers on COM1 to\n"
+         "COM4 (each session it opens is ended again). Through Wine also where\n"
+         "the prefix's dosdevices link com1 to com4. With --json an object\n"
+         "{\"library\", \"throughWine\", \"functions\", \"convention\", \"ports\",\n"
+         "\"prefix\", \"dosdevices\"}. It writes nothing to any phone.",
+         {},
+         ProbeCommand},
     };
     return commands;
 }

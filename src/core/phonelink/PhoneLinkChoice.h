@@ -29,15 +29,27 @@ class LoadedPhoneLink {
     LoadedPhoneLink& operator=(LoadedPhoneLink&&) noexcept;
 
     const PhoneLink& link() const;
-    bool bridged() const { return bridged_ != nullptr; }
-    const BridgedLibrary* bridge() const { return bridged_.get(); }
     const PhoneLinkLibrary* library() const { return native_.get(); }
+#ifdef _WIN32
+    bool bridged() const {
+        return false;
+    }
+#else
+    bool bridged() const {
+        return bridged_ != nullptr;
+    }
+    const BridgedLibrary* bridge() const {
+        return bridged_.get();
+    }
+#endif
 
   private:
     friend std::unique_ptr<LoadedPhoneLink> LoadPhoneLink(const PhoneLinkChoice&, std::string&);
     LoadedPhoneLink();
     std::unique_ptr<PhoneLinkLibrary> native_;
-    std::unique_ptr<BridgedLibrary> bridged_;
+#ifndef _WIN32
+    std::unique_ptr<BridgedLibrary> bridged_; // the bridge exists on Linux only
+#endif
 };
 
 // The chosen library with at least the entry points start-up needs; nullptr

@@ -11,9 +11,12 @@
 #include "common/Texts.h"
 #include "forms/BadAddrForm.h"
 #include "forms/OKBottomDlg.h"
+#include "forms/PhoneLinkForm.h"
 #include "forms/PrefForm.h"
 #include "grid/IconForm.h"
+#include "phonelink/BridgedLibrary.h"
 #include "phonelink/PhoneLinkChoice.h"
+#include "phonelink/PhoneLinkProbe.h"
 #include "platform/ProgramStart.h"
 #include "settings/BridgeHostLocation.h"
 #include "settings/SettingsStore.h"
@@ -30,7 +33,7 @@ int RunManager(const ManagerStart& start) {
     choice.windowsDll = ReadSettingsFile(start.settingsPath).gbpDll;
     choice.hostPath = BridgeHostPath(ExecutableFolder());
     std::string failure;
-    const auto library = LoadPhoneLink(choice, failure);
+    std::unique_ptr<LoadedPhoneLink> library = LoadPhoneLink(choice, failure);
     if (!library) {
         ShowOwnerlessMessage(QString::fromStdString(failure), "ERROR");
         return 1;
@@ -39,7 +42,8 @@ int RunManager(const ManagerStart& start) {
     AppState state;
     QtUi ui;
     WindowCallWaiter waiter(ui);
-    const PhoneLink link = WaitedPhoneLink(library->link(), waiter);
+    // Replaced (between commands) when the person picks another library.
+    PhoneLink link = WaitedPhoneLink(library->link(), waiter);
     CommandContext ctx{state, link, ui};
     SettingsStore settings(start.settingsPath);
 
@@ -71,6 +75,38 @@ int RunManager(const ManagerStart& start) {
         return badAddrForm.get();
     };
     ui.attach(windows);
+
+    choice.starting = [&ui] { ui.setStatus(kStartingWineText); };
+    const auto probe = [&choice](const std::string& dll) {
+        PhoneLinkChoice probed = choice;
+        probed.windowsDll = dll;
+        std::string why;
+        const auto loaded = LoadPhoneLink(probed, why);
+        if (!loaded)
+            return "ERROR: " + why;
+        return ProbeReportText(ProbePhoneLink(*loaded, probed, WinePrefixInUse()));
+    };
+    // OK loads the chosen library and saves the choice; the next command
+    // uses it. A library that cannot be used is reported and the old one kept.
+    form1.onPhoneLinkLibrary = [&] {
+        TPhoneLinkForm dialog(state.gbpDll, probe, &form1);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        PhoneLinkChoice chosen = choice;
+        chosen.windowsDll = dialog.chosenDll();
+        std::string why;
+        auto replacement = LoadPhoneLink(chosen, why);
+        ui.setStatus("");
+        if (!replacement) {
+            ui.showMessage(why, MessageKind::Error);
+            return;
+        }
+        library = std::move(replacement);
+        link = WaitedPhoneLink(library->link(), waiter);
+        choice = chosen;
+        state.gbpDll = chosen.windowsDll;
+        form1.SaveSettings();
+    };
 
     form1.show();
     return QApplication::exec();
