@@ -8,14 +8,15 @@
 # each on its own copy of the same demo phone; their exit statuses, outputs,
 # the files they write and the bytes left in the phone folders must match.
 # Then the bridge's faults: a library that ends its process mid-call, one
-# missing a function, one that is not there, and no Wine on the PATH.
+# missing a function, one that is not there, and no Wine on the PATH; and the
+# window's full refresh and upload through the bridge.
 # ADEDUZE_SKIP_WINDOWS_BUILD=1 reuses the Windows build already made.
 set -eu
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 start="$(date +%s)"
 [ "${ADEDUZE_SKIP_WINDOWS_BUILD:-}" = 1 ] || ./scripts/build-windows.sh
-[ -x build/bin/adeduze-cli ] && [ -f build/bin/libgbp.so ] || {
+[ -x build/bin/adeduze-cli ] && [ -f build/bin/libgbp.so ] && [ -x build/bin/app_window_tests ] || {
   echo "Build the Linux programs first (cmake --build --preset default)." >&2
   exit 1
 }
@@ -146,29 +147,46 @@ expect() {
   status=$?
   set -e
   [ "$status" = "$want_status" ] || fail "'$*': exit status $status, not $want_status"
-  grep -qF -- "$want_text" "$scratch/fault.err" ||
+  [ -z "$want_text" ] || grep -qF -- "$want_text" "$scratch/fault.err" ||
     fail "'$*': no '$want_text' in: $(head -n 3 "$scratch/fault.err")"
 }
 cp build-win32/bin/standin/standin_exiting.dll build-win32/bin/standin/standin_noread.dll "$bridge/"
 # A library that ends its process mid-call: the call fails, the command
 # fails, and nothing is reported as done.
-for call in InitGBPMode GetNVMFileSize ReadNVMFile EndGBPMode; do
+for call in InitGBPMode GetNVMFileSize ReadNVMFile; do
   ADEDUZE_STANDIN_EXIT_AT=$call expect 1 "ERROR" "$bridge/adeduze-cli" -p 1 \
     --dll "$bridge/standin_exiting.dll" download 18-9 crashed.bin
   [ ! -e "$scratch/bridge/work/crashed.bin" ] || fail "host ended at $call: crashed.bin written"
 done
 ADEDUZE_STANDIN_EXIT_AT=WriteNVMFile expect 1 "ERROR" "$bridge/adeduze-cli" -p 1 \
   --dll "$bridge/standin_exiting.dll" upload 18-9 snake.prg --no-convert
-ADEDUZE_STANDIN_EXIT_AT=none expect 0 "" "$bridge/adeduze-cli" -p 1 \
-  --dll "$bridge/standin_exiting.dll" download 18-9 whole.bin
-[ "$(stat -c %s "$scratch/bridge/work/whole.bin" 2>/dev/null)" = 16 ] ||
-  fail "the stand-in's slot did not come whole"
+# Ending at EndGBPMode comes after the slot was read whole: the download is
+# whole, as with a library whose EndGBPMode fails.
+for call in none EndGBPMode; do
+  rm -f "$scratch/bridge/work/whole.bin"
+  ADEDUZE_STANDIN_EXIT_AT=$call expect 0 "" "$bridge/adeduze-cli" -p 1 \
+    --dll "$bridge/standin_exiting.dll" download 18-9 whole.bin
+  [ "$(od -An -tx1 -v "$scratch/bridge/work/whole.bin" 2>/dev/null | tr -d ' \n')" = \
+    "5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a" ] || fail "host ended at $call: the slot did not come whole"
+done
 expect 3 "standin_noread.dll: the library does not export ReadNVMFile" \
   "$bridge/adeduze-cli" --dll "$bridge/standin_noread.dll" list
 expect 3 "ERROR: $bridge/missing.dll: " "$bridge/adeduze-cli" --dll "$bridge/missing.dll" list
 expect 3 "ERROR: Wine is not installed: install the packages wine and wine32 to use a Windows gbp.dll" \
   env PATH=/nonexistent "$bridge/adeduze-cli" --dll "$bridge/gbp.dll" list
 echo "Bridge faults: done"
+
+# The window through the bridge: a full refresh and an upload, with the host
+# beside the test program for the length of the run.
+cp build-win32/bin/adeduze-gbp-host.exe build/bin/
+for dll in build-win32/bin/gbp.dll build-win32/bin/cdecl/gbp.dll; do
+  ADEDUZE_TEST_GBP_DLL="$root/$dll" QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$scratch/data" \
+    ./build/bin/app_window_tests --gtest_filter='RealWindowTest.ThroughTheBridge*' \
+    >"$scratch/window.log" 2>&1 && grep -q "\[  PASSED  \] 1 test" "$scratch/window.log" ||
+    { fail "the window through the bridge on $dll"; tail -n 20 "$scratch/window.log" >&2; }
+done
+rm -f build/bin/adeduze-gbp-host.exe
+echo "Window through the bridge: done"
 
 # Without gbp.dll beside it (nor on the PATH) the program cannot start.
 mkdir -p "$scratch/nodll"
