@@ -24,7 +24,7 @@ struct StoredSettings {
     RangeSettings ranges;
     int32_t ufifFw = 0; // item index of the firmware list
     int32_t verify = 1; // 0: writes are judged by the size read back alone
-    std::string gbpDll; // a Windows gbp.dll served through Wine; empty: the built-in library
+    std::string gbpDll{}; // a Windows gbp.dll served through Wine; empty: the built-in library
 
     bool operator==(const StoredSettings&) const = default;
 };
