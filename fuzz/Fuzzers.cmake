@@ -12,6 +12,8 @@ set(ADEDUZE_FUZZERS
   settings_file
   pref_record
   phone_config
+  backup_manifest
+  recovery_record
   bridge_request
   bridge_answer)
 
@@ -24,6 +26,8 @@ set(fuzzer_source_library_list_merge LibraryListMergeFuzzer.cpp)
 set(fuzzer_source_integer_text IntegerTextFuzzer.cpp)
 set(fuzzer_source_settings_file SettingsFileFuzzer.cpp)
 set(fuzzer_source_pref_record PrefRecordFuzzer.cpp)
+set(fuzzer_source_backup_manifest BackupManifestFuzzer.cpp)
+set(fuzzer_source_recovery_record RecoveryRecordFuzzer.cpp)
 # The virtual phone is a library of its own; its parser is compiled in here.
 set(fuzzer_source_phone_config PhoneConfigFuzzer.cpp ../gbp/PhoneConfig.cpp)
 set(fuzzer_source_bridge_request BridgeRequestFuzzer.cpp)

@@ -42,8 +42,18 @@ int RunManager(const ManagerStart& start) {
     AppState state;
     QtUi ui;
     WindowCallWaiter waiter(ui);
+    // The phone calls wait on a worker; each open tells the Ui its answer.
     // Replaced (between commands) when the person picks another library.
-    PhoneLink link = WaitedPhoneLink(library->link(), waiter);
+    const auto waitedLink = [&waiter, &ui](const LoadedPhoneLink& loaded) {
+        PhoneLink waited = WaitedPhoneLink(loaded.link(), waiter);
+        waited.InitGBPMode = [init = waited.InitGBPMode, &ui](int32_t port) {
+            const int32_t answer = init(port);
+            ui.setInitAnswer(answer);
+            return answer;
+        };
+        return waited;
+    };
+    PhoneLink link = waitedLink(*library);
     CommandContext ctx{state, link, ui};
     SettingsStore settings(start.settingsPath);
 
@@ -102,7 +112,7 @@ int RunManager(const ManagerStart& start) {
             return;
         }
         library = std::move(replacement);
-        link = WaitedPhoneLink(library->link(), waiter);
+        link = waitedLink(*library);
         choice = chosen;
         state.gbpDll = chosen.windowsDll;
         form1.SaveSettings();
