@@ -6,6 +6,7 @@
 #include "cli/ConsoleUi.h"
 
 #include <iosfwd>
+#include <string_view>
 
 // Everything one command of the command line works with.
 struct CliContext {
@@ -14,6 +15,7 @@ struct CliContext {
     CommandContext& ctx;
     ConsoleUi& ui;
     std::ostream& out;
-    const bool& sessionOpened; // some InitGBPMode of this run answered 0
-    bool failed = false;       // the command failed without an ERROR message
+    const bool& sessionOpened;    // some InitGBPMode of this run answered 0
+    std::string_view commandName; // as typed: its commands are traced under it
+    bool failed = false;          // the command failed without an ERROR message
 };

@@ -46,6 +46,7 @@ TEST(SettingsFile, ValuesAsTheFileHoldsThem) {
          {{1, 240, 330, 420}, 0, {}, 0}},
         {"lines without a key", "[Form]\n; Top=3\nTop\n=4\n", d},
         {"verification turned off", "[Manager]\nVerify=0\n", {{}, 0, {}, 0, 0}},
+        {"the trace turned on", "[Manager]\nTrace=1\n", {{}, 0, {}, 0, 1, 1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSettingsText(c.text), c.expected) << c.what;
@@ -75,7 +76,7 @@ TEST(SettingsFile, RangesThatCannotIndexTheTableFallBackPairwise) {
 TEST(SettingsFile, EveryKeyRoundTripsThroughTheFile) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("adeduze.INI").toStdString();
-    const StoredSettings stored{{-3, 1024, 640, 0x7FFFFFFF}, 3, {0, 99, 0, 0}, -1, 0};
+    const StoredSettings stored{{-3, 1024, 640, 0x7FFFFFFF}, 3, {0, 99, 0, 0}, -1, 0, 1};
     ASSERT_TRUE(WriteSettingsFile(path, stored));
     EXPECT_EQ(ReadSettingsFile(path), stored);
 }
@@ -97,7 +98,8 @@ TEST(SettingsFile, FileTextAfterASave) {
                                             "FirstSmall=10\n"
                                             "SmallSlots=5\n"
                                             "UFIFFW=4\n"
-                                            "Verify=1\n");
+                                            "Verify=1\n"
+                                            "Trace=0\n");
 }
 
 TEST(SettingsFile, WhatIsNoReadableFileGivesTheDefaults) {

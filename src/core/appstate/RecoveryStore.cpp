@@ -1,9 +1,9 @@
 #include "appstate/RecoveryStore.h"
 
+#include "appstate/WindowTrace.h"
 #include "common/UtcTime.h"
 #include "platform/AtomicSave.h"
 
-#include <cstdlib>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -21,11 +21,7 @@ std::span<const uint8_t> Bytes(const std::string& text) {
 } // namespace
 
 fs::path RecoveryFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && fs::path(dataHome).is_absolute())
-        return fs::path(dataHome) / "adeduze" / "recovery";
-    const char* home = std::getenv("HOME");
-    return fs::path(home ? home : ".") / ".local" / "share" / "adeduze" / "recovery";
+    return UserDataFolder() / "recovery";
 }
 
 void KeepRecoveryCopy(SlotAddress slot, int32_t port, std::span<const uint8_t> original) {

@@ -114,6 +114,7 @@ StoredSettings ParseSettingsText(std::string_view text) {
     s.ranges.SmallSlots = readInteger(text, "Manager", "SmallSlots", d.ranges.SmallSlots);
     s.ufifFw = readInteger(text, "Manager", "UFIFFW", d.ufifFw);
     s.verify = readInteger(text, "Manager", "Verify", d.verify);
+    s.trace = readInteger(text, "Manager", "Trace", d.trace);
     s.ranges = FitRangesToTable(s.ranges);
     return s;
 }
@@ -139,7 +140,7 @@ std::string SettingsFileText(const StoredSettings& s) {
            line("COM-Port", s.comPort) + line("FirstBig", s.ranges.FirstBig) +
            line("BigSlots", s.ranges.BigSlots) + line("FirstSmall", s.ranges.FirstSmall) +
            line("SmallSlots", s.ranges.SmallSlots) + line("UFIFFW", s.ufifFw) +
-           line("Verify", s.verify);
+           line("Verify", s.verify) + line("Trace", s.trace);
 }
 
 bool WriteSettingsFile(const std::string& path, const StoredSettings& settings) {

@@ -17,13 +17,14 @@ struct WindowBounds {
     bool operator==(const WindowBounds&) const = default;
 };
 
-// The eleven values of the settings file, with their defaults.
+// The values of the settings file, with their defaults.
 struct StoredSettings {
     WindowBounds form;
     int32_t comPort = 0; // item index of the port list
     RangeSettings ranges;
     int32_t ufifFw = 0; // item index of the firmware list
     int32_t verify = 1; // 0: writes are judged by the size read back alone
+    int32_t trace = 0;  // 1: the window writes the trace of every phone call
 
     bool operator==(const StoredSettings&) const = default;
 };
@@ -44,7 +45,7 @@ StoredSettings ParseSettingsText(std::string_view text);
 // regular file gives the defaults.
 StoredSettings ReadSettingsFile(const std::string& path);
 
-// The file's text: sections Form and Manager, the eleven keys in their fixed order.
+// The file's text: sections Form and Manager, the keys in their fixed order.
 std::string SettingsFileText(const StoredSettings& settings);
 
 // Writes the settings file whole or not at all; false when it cannot be written.

@@ -41,6 +41,7 @@ void ApplySettings(AppState& state, const StoredSettings& settings) {
         state.firmware.text.clear();
     }
     state.verifyWrites = settings.verify != 0;
+    state.traceCalls = settings.trace != 0;
     ResetSlotTable(state.table);
 }
 
@@ -51,5 +52,6 @@ StoredSettings CaptureSettings(const AppState& state, const WindowBounds& bounds
     s.ranges = state.ranges;
     s.ufifFw = state.firmware.index;
     s.verify = state.verifyWrites ? 1 : 0;
+    s.trace = state.traceCalls ? 1 : 0;
     return s;
 }

@@ -8,17 +8,24 @@
 #include "app/WindowCallWaiter.h"
 #include "appstate/AppState.h"
 #include "appstate/Command.h"
+#include "appstate/TracedUi.h"
+#include "appstate/WindowTrace.h"
 #include "common/Texts.h"
 #include "forms/BadAddrForm.h"
 #include "forms/OKBottomDlg.h"
 #include "forms/PrefForm.h"
 #include "grid/IconForm.h"
 #include "phonelink/PhoneLinkLoader.h"
+#include "phonelink/PhoneTrace.h"
+#include "phonelink/TracedPhoneLink.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 int RunManager(const ManagerStart& start) {
     // Bound while Form1 is created, before any other window exists.
@@ -30,10 +37,25 @@ int RunManager(const ManagerStart& start) {
 
     AppState state;
     QtUi ui;
-    WindowCallWaiter waiter(ui);
-    const PhoneLink link = WaitedPhoneLink(library->link(), waiter);
-    CommandContext ctx{state, link, ui};
     SettingsStore settings(start.settingsPath);
+    // The trace lies right on the library; the calls then go to the worker
+    // thread through it. A trace that cannot be created is told once, after
+    // the window has appeared, and the manager goes on without it.
+    std::string traceError;
+    std::unique_ptr<TraceFile> traceFile;
+    std::optional<PhoneTrace> trace;
+    if (settings.load().trace != 0)
+        traceFile = OpenWindowTrace(traceError);
+    if (traceFile)
+        trace.emplace(TraceFormat::Text, traceFile->writer());
+    const PhoneLink traced = trace ? TracedPhoneLink(library->link(), *trace) : library->link();
+    std::optional<TracedUi> tracedUi;
+    if (trace)
+        tracedUi.emplace(ui, *trace);
+    WindowCallWaiter waiter(ui);
+    const PhoneLink link = WaitedPhoneLink(traced, waiter);
+    CommandContext ctx{state, link, tracedUi ? static_cast<Ui&>(*tracedUi) : ui,
+                       trace ? &*trace : nullptr};
 
     // The icon list is drawn in the first paint of the grid, so it is made
     // now; it outlives the grid. The dialogs are created when first opened,
@@ -65,5 +87,8 @@ int RunManager(const ManagerStart& start) {
     ui.attach(windows);
 
     form1.show();
+    if (!traceError.empty())
+        QTimer::singleShot(0, &form1,
+                           [&ui, &traceError] { ui.showMessage(traceError, MessageKind::Error); });
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "app/QtUi.h"
 
 #include "app/MessageBoxes.h"
+#include "common/Texts.h"
 #include "forms/BadAddrForm.h"
 #include "forms/OKBottomDlg.h"
 #include "grid/SlotGridView.h"
@@ -38,7 +39,8 @@ void QtUi::showMessage(const std::string& text, MessageKind kind) {
 }
 
 void QtUi::showError(const std::string& text) {
-    ShowOwnerlessMessage(QString::fromStdString(text), "Adeduze", QMessageBox::Critical);
+    ShowOwnerlessMessage(QString::fromStdString(text), kStandardErrorCaption,
+                         QMessageBox::Critical);
 }
 
 bool QtUi::confirm(const std::string& text) {

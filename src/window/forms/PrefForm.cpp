@@ -148,7 +148,8 @@ void TPrefForm::showEvent(QShowEvent* event) {
 }
 
 void TPrefForm::FormShow() {
-    RunCommand(ctx_, [this] { GetPrefActionExecute(ctx_); });
+    RunCommand(
+        ctx_, [this] { GetPrefActionExecute(ctx_); }, "RAZu Preferences");
     refreshFromState();
 }
 
