@@ -1,7 +1,7 @@
 // The trace of adeduze-cli (--trace, --trace-json, -vv) against what the
 // phone saw: the tracing link in front of libgbp.so logs every call that
 // reaches the phone, with its answer, and the trace must list exactly those.
-#include "CommandTable.h"
+#include "CommandCases.h"
 #include "E2eRun.h"
 
 #include <gtest/gtest.h>
