@@ -9,6 +9,7 @@
 #include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "common/Texts.h"
+#include "phonelink/InitAnswer.h"
 #include "phonelink/PhoneLinkLoader.h"
 #include "phonelink/PhoneTrace.h"
 #include "phonelink/TraceFile.h"
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr int kPortCount = 4;
-// The virtual phone's answer to InitGBPMode while another session holds it.
-constexpr int32_t kPhoneBusyAnswer = -3;
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(200);
 
 ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandRow& command, bool interactive,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -266,11 +268,15 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
          "ERROR: Error reading section 18-9",
          ""},
         {"[faults]\nReadNVMFile 2-18 = -8\n", {"prefs"}, "ERROR: Error reading section 2-18", ""},
-        {"", {"upload", "18-9", "missing.bin"}, "ERROR: Cannot open file missing.bin", ""},
+        // WORK/ stands for the working folder: a named file is told with its full path.
+        {"",
+         {"upload", "18-9", "missing.bin"},
+         "ERROR: Cannot open file WORK/missing.bin: No such file or directory",
+         ""},
         {"", {"upload", "2-10", "big.bin"}, "ERROR: Can't uplod - file too big!", ""},
         {"",
          {"download", "18-9", "no/such/dir/out.bin"},
-         "ERROR: Cannot create file no/such/dir/out.bin",
+         "ERROR: Cannot create file WORK/no/such/dir/out.bin: No such file or directory",
          ""},
     };
     for (const auto& c : cases) {
@@ -284,8 +290,11 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
         WriteBytes(box.work() / "big.bin", Bytes(2049, 0x77));
         box.setPhoneIni(c.phoneIni);
         const auto r = box.run(c.args);
+        std::string errLine = c.errLine;
+        if (const size_t work = errLine.find("WORK/"); work != std::string::npos)
+            errLine.replace(work, 4, std::filesystem::canonical(box.work()).string());
         EXPECT_EQ(r.status, 1) << c.args[0] << ' ' << r.err;
-        EXPECT_NE(r.err.find(c.errLine + "\n"), std::string::npos) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find(errLine + "\n"), std::string::npos) << c.args[0] << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.args[0];
     }
 }

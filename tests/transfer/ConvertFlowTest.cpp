@@ -115,8 +115,8 @@ TEST_F(ConvertFlow, NothingIsErasedWithoutARecoveryCopy) {
     phone.setFile(18, 9, Ufif20Program());
     EXPECT_FALSE(Run(ConvertActionExecute, kSlot));
     EXPECT_EQ(phone.file(18, 9), Ufif20Program());
-    EXPECT_EQ(ui.events.back(),
-              "error:Cannot create file " + (RecoveryFolder() / "18-9.bin").string());
+    EXPECT_EQ(ui.events.back(), "error:Cannot create file " +
+                                    (RecoveryFolder() / "18-9.bin").string() + ": Is a directory");
 }
 
 TEST_F(ConvertFlow, AProgramOfExactlyTheBufferSizeIsConverted) {
@@ -206,7 +206,9 @@ TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
          true,
          kRead,
          Concat({converting,
-                 {"status:Convert done!", "report:1", "error:Cannot create file temp.prg"}})},
+                 // Nothing was converted: the status says so again.
+                 {"status:Convert done!", "report:1", "status:Converting data...",
+                  "error:Cannot create file TEMP_PRG: Is a directory"}})},
     };
     for (const auto& c : cases) {
         phone.calls.clear();
@@ -227,7 +229,12 @@ TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
 
         Run(ConvertActionExecute, kSlot);
         EXPECT_EQ(phone.calls, c.calls) << c.name;
-        EXPECT_EQ(ui.events, c.events) << c.name;
+        Calls events = c.events;
+        // The message names temp.prg with its full path.
+        if (c.tempPrgBlocked)
+            events.back().replace(events.back().find("TEMP_PRG"), 8,
+                                  (dir.path() / "temp.prg").string());
+        EXPECT_EQ(ui.events, events) << c.name;
         EXPECT_EQ(phone.file(18, 9), Ufif20Program()) << c.name;
         EXPECT_EQ(std::filesystem::is_regular_file(dir.path() / "temp.prg"), false) << c.name;
         EXPECT_TRUE(state.slotMenuEnabled) << c.name;

@@ -2,6 +2,7 @@
 
 #include "appstate/InterruptHold.h"
 #include "appstate/RecoveryStore.h"
+#include "common/AppError.h"
 #include "common/Texts.h"
 #include "platform/AtomicSave.h"
 #include "slots/ImageLayout.h"
@@ -57,7 +58,13 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
         if (ConvertUfif20(ctx, buffer) > 0)
             ctx.ui.showReport(ctx.state.reportLines);
     }
-    WriteFileWhole("temp.prg", buffer);
+    try {
+        WriteFileWhole("temp.prg", buffer);
+    } catch (const AppError&) {
+        // Nothing was converted: the status must not say it was.
+        ctx.ui.setStatus("Converting data...");
+        throw;
+    }
     // temp.prg holds the converted program; the original goes to the
     // recovery folder alone, so a second conversion never overwrites the
     // only copy. Nothing is erased when it cannot be kept.

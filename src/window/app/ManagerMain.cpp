@@ -53,7 +53,12 @@ int RunManager(const ManagerStart& start) {
     if (trace)
         tracedUi.emplace(ui, *trace);
     WindowCallWaiter waiter(ui);
-    const PhoneLink link = WaitedPhoneLink(traced, waiter);
+    PhoneLink link = WaitedPhoneLink(traced, waiter);
+    link.InitGBPMode = [init = link.InitGBPMode, &ui](int32_t port) {
+        const int32_t answer = init(port);
+        ui.setInitAnswer(answer);
+        return answer;
+    };
     CommandContext ctx{state, link, tracedUi ? static_cast<Ui&>(*tracedUi) : ui,
                        trace ? &*trace : nullptr};
 
