@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -81,27 +82,31 @@ TEST(CliUsage, ASettingsFileThatCannotBeOneIsAUsageError) {
     }
 }
 
-// Data that did not all reach stdout is a failure, never a success.
+// Data that did not all reach stdout is a failure, never a success; the
+// manual and the version too.
 TEST(CliFailures, AnOutputThatCannotBeWrittenIsAnError) {
     CliSandbox box;
     box.setSlot("18-9", Bytes(3, 1));
-    ProgramOptions run;
-    run.argv = {"/bin/sh",
-                "-c",
-                "exec \"$@\" >/dev/full",
-                "sh",
-                CliProgram().string(),
-                "-s",
-                box.settings().string(),
-                "list"};
-    run.env = {{"GBP_PHONE_DIR", box.phoneRoot().string()},
-               {"XDG_DATA_HOME", (box.root() / "data").string()}};
-    run.workDir = box.work();
-    run.outputDir = box.root();
-    const auto r = RunProgram(run);
-    EXPECT_EQ(r.status, 1);
-    const std::string line = "ERROR: cannot write the output: No space left on device\n";
-    EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), line.size())), line) << r.err;
+    for (const char* asked : {"list", "--help", "--version"}) {
+        SCOPED_TRACE(asked);
+        ProgramOptions run;
+        run.argv = {"/bin/sh",
+                    "-c",
+                    "exec \"$@\" >/dev/full",
+                    "sh",
+                    CliProgram().string(),
+                    "-s",
+                    box.settings().string(),
+                    asked};
+        run.env = {{"GBP_PHONE_DIR", box.phoneRoot().string()},
+                   {"XDG_DATA_HOME", (box.root() / "data").string()}};
+        run.workDir = box.work();
+        run.outputDir = box.root();
+        const auto r = RunProgram(run);
+        EXPECT_EQ(r.status, 1);
+        const std::string line = "ERROR: cannot write the output: No space left on device\n";
+        EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), line.size())), line) << r.err;
+    }
 }
 
 // The line after "Can't Init GPB Mode" gives the library's answer, and what
@@ -234,6 +239,37 @@ TEST(CliSettings, AnInstalledProgramReadsTheConfigurationFolder) {
     const auto r = box.run({"list"}, installed);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1. {18-20}  < Data >  9\n");
+}
+
+// The window's settings file, found without -s, that is there but cannot be
+// read stops the command as -s would: it may name another port.
+TEST(CliSettings, ADefaultSettingsFileThatCannotBeReadIsAUsageError) {
+    CliSandbox box;
+    const fs::path bin = box.root() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(CliProgram(), bin / "adeduze-cli");
+    fs::copy_file(CliProgram().parent_path() / "libgbp.so", bin / "libgbp.so");
+    box.setSlot("18-9", Bytes(9, 0x55));
+    CliRunOptions installed;
+    installed.program = bin / "adeduze-cli";
+    installed.withSettings = false;
+    const fs::path ini = bin / "adeduze.INI";
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { fs::create_directories(ini); }, "not a regular file"},
+        {[&] {
+             fs::remove_all(ini);
+             WriteText(ini, "[Manager]\nCOM-Port=1\n" + std::string(64 * 1024, ';'));
+         },
+         "larger than 64 KiB"},
+    };
+    for (const auto& [make, reason] : cases) {
+        SCOPED_TRACE(reason);
+        make();
+        const auto r = box.run({"clear", "18-9"}, installed);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(ini.string() + ": " + reason), std::string::npos) << r.err;
+        EXPECT_EQ(box.slot("18-9"), Bytes(9, 0x55));
+    }
 }
 
 TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {

@@ -1,5 +1,6 @@
 #include "appstate/WindowTrace.h"
 
+#include "platform/LocalFiles.h"
 #include "platform/Utf8Path.h"
 
 #include <cstdlib>
@@ -8,10 +9,10 @@ namespace fs = std::filesystem;
 
 fs::path UserDataFolder() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && fs::path(dataHome).is_absolute())
-        return fs::path(dataHome) / "adeduze";
+    if (dataHome && PathFromUtf8(dataHome).is_absolute())
+        return PathFromUtf8(dataHome) / "adeduze";
     const char* home = std::getenv("HOME");
-    return fs::path(home ? home : ".") / ".local" / "share" / "adeduze";
+    return PathFromUtf8(home ? home : ".") / ".local" / "share" / "adeduze";
 }
 
 fs::path WindowTracePath() {
@@ -19,8 +20,7 @@ fs::path WindowTracePath() {
 }
 
 std::unique_ptr<TraceFile> OpenWindowTrace(std::string& error) {
-    std::error_code ec;
-    fs::create_directories(UserDataFolder(), ec);
+    CreateFolders(Utf8FromPath(UserDataFolder()));
     std::string reason;
     auto file = TraceFile::open(Utf8FromPath(WindowTracePath()), kWindowTraceLimit, reason);
     if (!file)

@@ -1,8 +1,8 @@
 #include "backup/BackupCommands.h"
 
 #include "backup/BackupFolder.h"
-#include "backup/Sha256.h"
 #include "backup/SlotReading.h"
+#include "common/Sha256.h"
 #include "common/UtcTime.h"
 #include "slots/FormatTagLabel.h"
 #include "slots/SlotKindName.h"

@@ -1,5 +1,7 @@
 #include "backup/BackupCommands.h"
 
+#include "appstate/InterruptHold.h"
+#include "appstate/RecoveryStore.h"
 #include "backup/BackupFolder.h"
 #include "backup/SlotReading.h"
 #include "common/AppError.h"
@@ -24,6 +26,7 @@ bool Names(const std::optional<std::vector<SlotAddress>>& only, SlotAddress slot
 // Writes the bytes in one session and checks them in a second. False when the
 // check fails; nullopt when a session could not be opened (reported).
 std::optional<bool> WriteAndCheck(CommandContext& ctx, const RestoreStep& step) {
+    const InterruptHold hold;
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
@@ -34,8 +37,11 @@ std::optional<bool> WriteAndCheck(CommandContext& ctx, const RestoreStep& step) 
     if (!session)
         return std::nullopt;
     const int32_t size = session->size(step.slot.section, step.slot.file);
-    return SlotHoldsWritten(*session, step.slot.section, step.slot.file, size, step.bytes,
-                            ctx.state.verifyWrites);
+    const bool holds = SlotHoldsWritten(*session, step.slot.section, step.slot.file, size,
+                                        step.bytes, ctx.state.verifyWrites);
+    if (holds && ctx.state.verifyWrites)
+        DropRecordsHeldBy(step.slot, ctx.state.portNumber(), step.bytes);
+    return holds;
 }
 
 void Report(CommandContext& ctx, const std::string& dir, const std::vector<RestoreStep>& plan,

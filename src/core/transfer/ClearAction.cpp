@@ -2,13 +2,13 @@
 
 #include "transfer/SlotScan.h"
 
-void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
+bool EraseSlot(CommandContext& ctx, SlotAddress slot) {
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Erasing section...");
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
-            return;
+            return false;
         session->clear(slot.section, slot.file);
         // The scan reports its own errors; a slot it still finds holding
         // something was not erased, whatever the erase answered.
@@ -18,10 +18,15 @@ void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
             ctx.ui.showMessage("Error erasing section " + SlotText(slot.section, slot.file),
                                MessageKind::Error);
             ctx.ui.setStatus("Erasing section...");
-            return;
+            return false;
         }
     }
     ctx.ui.setStatus("Erased!");
     ctx.ui.repaintGrid();
     ctx.state.slotMenuEnabled = true;
+    return true;
+}
+
+void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
+    EraseSlot(ctx, slot);
 }

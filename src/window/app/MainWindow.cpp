@@ -346,7 +346,7 @@ void TForm1::DrawGrid1MouseUp(const QPoint& globalPos) {
 }
 
 void TForm1::LoadSettings() {
-    const StoredSettings stored = settings_.load();
+    const StoredSettings stored = settings_.load(ctx_.ui);
     // The stored bounds are those of the window's client area, as saved: the
     // frame's place is known only once the window manager has framed the
     // window, and restoring the frame's place as the client's would move the

@@ -1,6 +1,7 @@
 #include "platform/AtomicSave.h"
 
 #include "common/AppError.h"
+#include "platform/Interrupts.h"
 #include "platform/posix/WriteAll.h"
 
 #include <atomic>
@@ -61,6 +62,7 @@ void SyncFolderOf(const std::string& path) {
 } // namespace
 
 void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    const LocalSaveInProgress saving;
     const std::string target = FileToReplace(path);
     std::string temp;
     const int fd = createTemporary(target, temp);

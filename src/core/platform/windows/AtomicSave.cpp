@@ -1,6 +1,7 @@
 #include "platform/AtomicSave.h"
 
 #include "common/AppError.h"
+#include "platform/Interrupts.h"
 #include "platform/windows/WideText.h"
 
 #include <windows.h>
@@ -45,6 +46,7 @@ std::string SystemReason() {
 } // namespace
 
 void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    const LocalSaveInProgress saving;
     const std::wstring target = WideFromUtf8(path);
     std::wstring temp;
     const HANDLE file = createTemporary(target, temp);
