@@ -44,7 +44,7 @@ int RunManager(const ManagerStart& start) {
     std::string traceError;
     std::unique_ptr<TraceFile> traceFile;
     std::optional<PhoneTrace> trace;
-    if (settings.load().trace != 0)
+    if (ReadSettingsFile(start.settingsPath).trace != 0)
         traceFile = OpenWindowTrace(traceError);
     if (traceFile)
         trace.emplace(TraceFormat::Text, traceFile->writer());
