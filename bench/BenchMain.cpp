@@ -49,6 +49,7 @@ int main(int argc, char* argv[]) {
         RegisterVerifiedUploadBenchmarks(workspace);
         RegisterBackupBenchmarks(workspace);
         RegisterLibraryMergeBenchmarks();
+        RegisterTraceBenchmarks(workspace);
 
         FigureReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,3 +12,4 @@ void RegisterUploadRefusalBenchmarks(const BenchWorkspace& workspace);
 void RegisterVerifiedUploadBenchmarks(const BenchWorkspace& workspace);
 void RegisterBackupBenchmarks(const BenchWorkspace& workspace);
 void RegisterLibraryMergeBenchmarks();
+void RegisterTraceBenchmarks(const BenchWorkspace& workspace);

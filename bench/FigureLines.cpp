@@ -107,6 +107,8 @@ void PrintFigures(const FigureReporter& results, std::ostream& out) {
 
     p.paired("full refresh of 99 slots via libgbp.so", "direct libgbp.so calls for 99 slots",
              "RefreshPair/99slots", 3);
+    p.paired("full refresh of 99 slots via libgbp.so, traced",
+             "full refresh of 99 slots via libgbp.so, untraced", "TracedRefreshPair/99slots", 3);
 
     p.paired("window, start to first paint", "bare Qt window, start to first paint",
              "FirstPaintPair", 1);

@@ -7,6 +7,7 @@
 #include "phonelink/PhoneLinkChoice.h"
 
 #include <iosfwd>
+#include <string_view>
 
 // Everything one command of the command line works with.
 struct CliContext {
@@ -16,6 +17,7 @@ struct CliContext {
     ConsoleUi& ui;
     std::ostream& out;
     const bool& sessionOpened;               // some InitGBPMode of this run answered 0
+    std::string_view commandName;            // as typed: its commands are traced under it
     bool failed = false;                     // the command failed without an ERROR message
     const LoadedPhoneLink* loaded = nullptr; // the library in use, for probe
     const PhoneLinkChoice* choice = nullptr;

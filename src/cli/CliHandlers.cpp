@@ -34,11 +34,13 @@ SlotAddress GivenSlot(const CliOptions& options) {
 void RunOnSlot(CliContext& run, SlotCommand command) {
     const SlotAddress slot = GivenSlot(run.options);
     run.state.currentRow = RowForSlot(run.state.ranges, slot.section, slot.file);
-    RunCommand(run.ctx, [&] { command(run.ctx, slot); });
+    RunCommand(
+        run.ctx, [&] { command(run.ctx, slot); }, run.commandName);
 }
 
 void Run(CliContext& run, void (*command)(CommandContext&)) {
-    RunCommand(run.ctx, [&] { command(run.ctx); });
+    RunCommand(
+        run.ctx, [&] { command(run.ctx); }, run.commandName);
 }
 
 void PrintRows(CliContext& run, const std::vector<std::pair<int, SlotAddress>>& rows) {
@@ -175,7 +177,12 @@ void Total18Command(CliContext& run) {
 }
 
 void ProbeCommand(CliContext& run) {
-    const PhoneLinkProbe probe = ProbePhoneLink(*run.loaded, *run.choice, WinePrefixInUse());
+    // Run as a command so that a trace brackets its calls like any other's.
+    PhoneLinkProbe probe;
+    RunCommand(
+        run.ctx,
+        [&] { probe = ProbePhoneLink(*run.loaded, run.ctx.link, *run.choice, WinePrefixInUse()); },
+        run.commandName);
     if (!run.options.json) {
         run.out << ProbeReportText(probe);
         return;
@@ -219,18 +226,22 @@ void NvmClearCommand(CliContext& run) {
 
 void BackupCommand(CliContext& run) {
     const auto chosen = LimitSlots(BackupSlotOrder(), GivenSlotList(run.options));
-    RunCommand(run.ctx, [&] { BackupPhone(run.ctx, run.options.dir, chosen, run.options.force); });
+    RunCommand(
+        run.ctx, [&] { BackupPhone(run.ctx, run.options.dir, chosen, run.options.force); },
+        run.commandName);
 }
 
 void RestoreCommand(CliContext& run) {
     if (!run.options.dryRun) {
-        RunCommand(run.ctx,
-                   [&] { RestorePhone(run.ctx, run.options.dir, GivenSlotList(run.options)); });
+        RunCommand(
+            run.ctx, [&] { RestorePhone(run.ctx, run.options.dir, GivenSlotList(run.options)); },
+            run.commandName);
         return;
     }
     std::vector<RestoreStep> plan;
-    if (!RunCommand(run.ctx,
-                    [&] { plan = PlanRestore(run.options.dir, GivenSlotList(run.options)); }))
+    if (!RunCommand(
+            run.ctx, [&] { plan = PlanRestore(run.options.dir, GivenSlotList(run.options)); },
+            run.commandName))
         return;
     for (const RestoreStep& step : plan)
         run.out << "write " << SlotText(step.slot.section, step.slot.file) << " ("
@@ -240,7 +251,9 @@ void RestoreCommand(CliContext& run) {
 // Exit 0 only when every slot is the same.
 void DiffCommand(CliContext& run) {
     std::optional<std::vector<SlotDifference>> diff;
-    if (!RunCommand(run.ctx, [&] { diff = DiffPhone(run.ctx, run.options.dir); }) || !diff)
+    if (!RunCommand(
+            run.ctx, [&] { diff = DiffPhone(run.ctx, run.options.dir); }, run.commandName) ||
+        !diff)
         return;
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const SlotDifference& d : *diff) {

@@ -14,8 +14,10 @@ struct CliOptions {
     bool noVerify = false;
     bool json = false;
     bool yes = false;
-    bool verbose = false;
+    int verbose = 0; // -v given this many times: 1 status texts, 2 also the trace
     bool quiet = false;
+    std::optional<std::string> traceFile;     // --trace FILE ("-": standard error)
+    std::optional<std::string> traceJsonFile; // --trace-json FILE
 
     std::string slot;
     std::string file;

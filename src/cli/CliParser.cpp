@@ -127,6 +127,14 @@ CLI::Option* AddArgument(CLI::App& app, CliOptions& options, const CliArgumentRo
                 return nullptr;
             } else if constexpr (std::is_same_v<Member, bool CliOptions::*>) {
                 return app.add_flag(argument.names, options.*member, argument.summary);
+            } else if constexpr (std::is_same_v<Member, int CliOptions::*>) {
+                // A flag stored in a number counts how often it was given (-vv).
+                if (argument.value == ValueKind::None)
+                    return app.add_flag(argument.names, options.*member, argument.summary);
+                CLI::Option* option =
+                    app.add_option(argument.names, options.*member, argument.summary);
+                AddCheck(option, argument.value);
+                return option;
             } else {
                 CLI::Option* option =
                     app.add_option(argument.names, options.*member, argument.summary);
@@ -149,8 +157,11 @@ void ConfigureCli(CLI::App& app, CliOptions& options) {
     // Global options may follow the command too: adeduze-cli list --json.
     app.fallthrough();
 
-    for (const CliArgumentRow& argument : GlobalOptions())
-        AddArgument(app, options, argument);
+    for (const CliArgumentRow& argument : GlobalOptions()) {
+        CLI::Option* option = AddArgument(app, options, argument);
+        if (!argument.excludes.empty())
+            option->excludes(argument.excludes);
+    }
     for (const CliCommandRow& row : CliCommands()) {
         CLI::App* command = app.add_subcommand(row.name, row.summary);
         CLI::Option* optionalBefore = nullptr;

@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 
 #include "appstate/Command.h"
+#include "appstate/TracedUi.h"
 #include "cli/CliArguments.h"
 #include "cli/CliContext.h"
 #include "cli/CliParser.h"
@@ -11,6 +12,9 @@
 #include "phonelink/BridgedLibrary.h"
 #include "phonelink/InitAnswer.h"
 #include "phonelink/PhoneLinkChoice.h"
+#include "phonelink/PhoneTrace.h"
+#include "phonelink/TraceFile.h"
+#include "phonelink/TracedPhoneLink.h"
 #include "platform/ProgramStart.h"
 #include "settings/BridgeHostLocation.h"
 #include "settings/SettingsFile.h"
@@ -20,6 +24,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -55,7 +61,7 @@ ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandRow& comman
     else if (options.noConvert)
         answers.conversion = ConversionAnswer::No;
     answers.confirmed = options.yes;
-    answers.verbose = options.verbose;
+    answers.verbose = options.verbose >= 1;
     answers.openViewer = !options.noOpen;
     answers.interactive = interactive;
     answers.progress = errIsTerminal && !options.quiet;
@@ -83,6 +89,24 @@ void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIn
         state.firmware.index = firmwareIndex;
         state.firmware.text = state.firmware.entries[static_cast<size_t>(firmwareIndex)];
     }
+}
+
+// Where the trace goes, and in which form.
+struct TraceRequest {
+    const char* option;
+    std::string path;
+    TraceFormat format;
+};
+
+// --trace and --trace-json exclude each other; either wins over -vv.
+std::optional<TraceRequest> WantedTrace(const CliOptions& options) {
+    if (options.traceFile)
+        return TraceRequest{"--trace", *options.traceFile, TraceFormat::Text};
+    if (options.traceJsonFile)
+        return TraceRequest{"--trace-json", *options.traceJsonFile, TraceFormat::Json};
+    if (options.verbose >= 2)
+        return TraceRequest{"-vv", "-", TraceFormat::Text};
+    return std::nullopt;
 }
 
 } // namespace
@@ -128,6 +152,21 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         firmwareIndex = *index;
     }
 
+    // The trace is opened before the library is even loaded: a trace asked
+    // for and not written is a usage error, and no call may go untraced.
+    std::unique_ptr<TraceFile> traceFile;
+    std::optional<PhoneTrace> trace;
+    if (const auto wanted = WantedTrace(options)) {
+        std::string error;
+        traceFile = TraceFile::open(wanted->path, std::nullopt, error);
+        if (!traceFile) {
+            err << wanted->option << ": " << error << "\nRun with --help for more information."
+                << std::endl;
+            return kExitUsage;
+        }
+        trace.emplace(wanted->format, traceFile->writer());
+    }
+
     ApplyCliSettings(state, options, firmwareIndex);
     PhoneLinkChoice choice;
     choice.windowsDll = !options.dllPath.empty() ? options.dllPath : state.gbpDll;
@@ -144,8 +183,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
 
     bool sessionOpened = false;
-    PhoneLink link = library->link();
-    const ConsoleAnswers answers = AnswersFor(options, command, interactive, errIsTerminal);
+    // The trace lies right on the library, so that every call it gets is traced.
+    PhoneLink link = trace ? TracedPhoneLink(library->link(), *trace) : library->link();
+    const bool traceOnStderr = traceFile && WantedTrace(options)->path == "-";
+    const ConsoleAnswers answers =
+        AnswersFor(options, command, interactive, errIsTerminal && !traceOnStderr);
     ConsoleUi ui(answers, state.firmware, err, in);
     link.InitGBPMode = [init = link.InitGBPMode, &sessionOpened, &ui,
                         wait = std::chrono::seconds(options.waitSeconds)](int32_t port) {
@@ -165,11 +207,20 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     ConsoleCallWaiter waiter(ui);
     const PhoneLink waited = WaitedPhoneLink(link, waiter);
     const PhoneLink& used = answers.progress ? waited : static_cast<const PhoneLink&>(link);
-    CommandContext ctx{state, used, ui};
-    CliContext run{options, state, ctx, ui, out, sessionOpened};
+    std::optional<TracedUi> tracedUi;
+    if (trace)
+        tracedUi.emplace(ui, *trace);
+    CommandContext ctx{state, used, tracedUi ? static_cast<Ui&>(*tracedUi) : ui,
+                       trace ? &*trace : nullptr};
+    CliContext run{options, state, ctx, ui, out, sessionOpened, command.name};
     run.loaded = library.get();
     run.choice = &choice;
     command.run(run);
+    // The run's result stays what the commands made it; a trace cut short
+    // (a full disk) is told, so that nobody reads it as the whole story.
+    if (trace && trace->failed())
+        err << "ERROR: the trace could not be written whole to " << WantedTrace(options)->path
+            << std::endl;
     if (!OutputWentOut(out, err))
         return kExitFailed;
     return ui.failed() || run.failed ? kExitFailed : kExitSuccess;

@@ -94,12 +94,26 @@ const std::vector<CliArgumentRow>& GlobalOptions() {
          "-y, --yes",
          "answer OK to the confirmation of ufif2-lib and\nrestore"},
         {"-v,--verbose",
-         "print status texts to stderr",
+         "print status texts to stderr; -vv also the trace of every phone call",
          ValueKind::None,
          &CliOptions::verbose,
          {},
          "-v, --verbose",
-         "print each status text to stderr as it changes"},
+         "print each status text to stderr as it changes;\n-vv also writes the trace to "
+         "stderr, as --trace -"},
+        {"--trace",
+         "write the trace of every phone call and command to FILE (- for stderr)",
+         ValueKind::File,
+         &CliOptions::traceFile,
+         {},
+         "    --trace FILE",
+         "write a line for every phone call (its time in ms\nsince the start, function, "
+         "arguments, answer,\nduration and the first 16 bytes read or written)\nand for "
+         "the start and end of each command, to\nFILE (- for stderr). FILE is emptied "
+         "first; one\nthat cannot be created is a usage error"},
+        {"--trace-json", "write the trace as JSON lines to FILE (- for stderr)", ValueKind::File,
+         &CliOptions::traceJsonFile, "--trace", "    --trace-json FILE",
+         "the same trace as one JSON object per line"},
         {"-q,--quiet",
          "show no progress on a terminal",
          ValueKind::None,

@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, NoSettingsFileGivesTheDefaultsAndClosingWritesIt) {
     form1.close();
     EXPECT_EQ(settingsText(), "[Form]\nTop=20\nLeft=240\nWidth=330\nHeight=420\n\n"
                               "[Manager]\nCOM-Port=0\nFirstBig=9\nBigSlots=21\nFirstSmall=10\n"
-                              "SmallSlots=5\nUFIFFW=0\nVerify=1\n");
+                              "SmallSlots=5\nUFIFFW=0\nVerify=1\nTrace=0\n");
 }
 
 TEST_F(MainWindowTest, StoredSettingsAreShown) {

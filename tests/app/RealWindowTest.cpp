@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -553,6 +554,46 @@ TEST_F(RealWindowTest, WhileABoxWaitsAboutOpensAndOtherClicksBringTheBoxForward)
         Click(PanelButton(form, "Full Refresh"));
         answers.expectAllAnswered();
         EXPECT_EQ(StatusText(form), "Updated!");
+    });
+}
+
+// Trace=1 in the settings: every phone call of the window, and a line as each
+// command begins and ends, go to adeduze-trace.log in the data folder, and
+// saving the settings keeps the key.
+TEST_F(RealWindowTest, TheTraceSettingWritesEveryCallToTheDataFolder) {
+    setSlot("18-9", Bytes(300, 0x41));
+    WriteText(settingsFile(), "[Manager]\nFirstBig=9\nBigSlots=1\nFirstSmall=17\nSmallSlots=1\n"
+                              "Trace=1\n");
+    runManager([&](TForm1& form) { fullRefresh(form); });
+
+    const auto trace = ReadText(scratch_.path() / "data" / "adeduze" / "adeduze-trace.log");
+    ASSERT_TRUE(trace);
+    const std::regex expected(
+        R"(^\d+\.\d{3} command "Full Refresh" begins\n)"
+        R"(\d+\.\d{3} InitGBPMode\(port 1\) = 0  \d+\.\d{3} ms\n)"
+        R"(\d+\.\d{3} GetNVMFileSize\(18, 9\) = 300  \d+\.\d{3} ms\n)"
+        R"(\d+\.\d{3} ReadNVMFile\(18, 9, cap 128\) = 128  \d+\.\d{3} ms  128 bytes (41){16}\n)"
+        R"(\d+\.\d{3} GetNVMFileSize\(2, 17\) = -153  \d+\.\d{3} ms\n)"
+        R"(\d+\.\d{3} EndGBPMode\(\) = 0  \d+\.\d{3} ms\n)"
+        R"(\d+\.\d{3} command "Full Refresh" ends: message "Update done!", caption ""\n$)");
+    EXPECT_TRUE(std::regex_search(*trace, expected)) << *trace;
+    EXPECT_NE(ReadText(settingsFile()).value_or("").find("\nTrace=1\n"), std::string::npos);
+}
+
+// A trace that cannot be created (a file stands where the data folder would
+// be) is told once, when the window appears; the commands then run untraced.
+TEST_F(RealWindowTest, ATraceThatCannotBeCreatedIsToldOnceAndTheWindowGoesOn) {
+    setSlot("18-9", Bytes(300, 0x41));
+    WriteText(scratch_.path() / "data" / "adeduze", "not a folder");
+    WriteText(settingsFile(), "[Manager]\nFirstBig=9\nBigSlots=1\nFirstSmall=17\nSmallSlots=1\n"
+                              "Trace=1\n");
+    runManager([&](TForm1& form) {
+        answers.thenBox("ERROR:Cannot create the trace file " +
+                        (scratch_.path() / "data" / "adeduze" / "adeduze-trace.log").string() +
+                        ": Not a directory");
+        answers.expectAllAnswered();
+        fullRefresh(form);
+        fullRefresh(form);
     });
 }
 

@@ -49,6 +49,7 @@ TEST(SettingsFile, ValuesAsTheFileHoldsThem) {
         {"a Windows library, its path as written",
          "[Manager]\nGbpDll = /home/ann/my gbp.dll \n",
          {{}, 0, {}, 0, 1, "/home/ann/my gbp.dll"}},
+        {"the trace turned on", "[Manager]\nTrace=1\n", {{}, 0, {}, 0, 1, {}, 1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSettingsText(c.text), c.expected) << c.what;
@@ -79,11 +80,11 @@ TEST(SettingsFile, EveryKeyRoundTripsThroughTheFile) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("adeduze.INI").toStdString();
     const StoredSettings stored{
-        {-3, 1024, 640, 0x7FFFFFFF}, 3, {0, 99, 0, 0}, -1, 0, "C:/gbp=1.dll"};
+        {-3, 1024, 640, 0x7FFFFFFF}, 3, {0, 99, 0, 0}, -1, 0, "C:/gbp=1.dll", 1};
     ASSERT_TRUE(WriteSettingsFile(path, stored));
     EXPECT_EQ(ReadSettingsFile(path), stored);
-    // GbpDll comes last, and only when a Windows library is chosen.
-    EXPECT_TRUE(ReadText(path)->ends_with("Verify=0\nGbpDll=C:/gbp=1.dll\n"));
+    // GbpDll follows Verify, only when a Windows library is chosen; Trace ends the file.
+    EXPECT_TRUE(ReadText(path)->ends_with("Verify=0\nGbpDll=C:/gbp=1.dll\nTrace=1\n"));
 }
 
 TEST(SettingsFile, FileTextAfterASave) {
@@ -103,7 +104,8 @@ TEST(SettingsFile, FileTextAfterASave) {
                                             "FirstSmall=10\n"
                                             "SmallSlots=5\n"
                                             "UFIFFW=4\n"
-                                            "Verify=1\n");
+                                            "Verify=1\n"
+                                            "Trace=0\n");
 }
 
 TEST(SettingsFile, WhatIsNoReadableFileGivesTheDefaults) {

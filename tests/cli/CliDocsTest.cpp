@@ -44,6 +44,7 @@ TEST(CliDocs, CompletionOffersWhatEachPositionTakes) {
         {"adeduze-cli prefs-set --menu ''", "programs data all"},
         {"adeduze-cli prefs-set --autorun o", "off"},
         {"adeduze-cli list ''", ""},
+        {"adeduze-cli list --trace-json ga", "game.prg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Complete(c.words), c.offered) << c.words;
@@ -56,7 +57,8 @@ TEST(CliDocs, TheManPageDescribesEveryCommandAndOption) {
     for (const char* entry :
          {"\\fBlist\\fR", "\\fBupload SLOT FILE [\\-\\-lzo]", "\\fBnvm\\-clear\\fR",
           "\\fBprefs\\-set [\\-\\-menu programs|data|all]", "\\fB\\-p, \\-\\-port N\\fR",
-          ".SH \"EXIT STATUS\"", "$XDG_CONFIG_HOME/adeduze/adeduze.INI"})
+          "\\fB\\-\\-trace FILE\\fR", ".SH \"EXIT STATUS\"",
+          "$XDG_CONFIG_HOME/adeduze/adeduze.INI"})
         EXPECT_NE(text.find(entry), std::string::npos) << entry;
 }
 

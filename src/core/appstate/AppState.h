@@ -45,6 +45,9 @@ struct AppState {
     bool verifyWrites = true;
     // The Windows gbp.dll the settings name (GbpDll); empty: the built-in library.
     std::string gbpDll;
+    // The settings' Trace: the window traces every phone call (decided when
+    // it starts; kept here so that saving the settings keeps it).
+    bool traceCalls = false;
     int portIndex = 0; // COM port list index; the port number is index + 1
     FirmwareChoice firmware = DefaultFirmwareChoice();
     std::vector<std::string> reportLines{"Memo1"}; // the report window's text

@@ -3,6 +3,7 @@
 #include "appstate/RecoveryStore.h"
 #include "common/AppError.h"
 #include "common/Texts.h"
+#include "phonelink/PhoneTrace.h"
 
 #include <exception>
 
@@ -10,10 +11,15 @@ namespace {
 
 // Puts the shared flags back on every way out of a command, an exception of
 // any kind included: the running flag cleared, the progress ended, and the
-// context menu usable again when the command did not run to its end.
+// context menu usable again when the command did not run to its end. The
+// trace's command lines open and close with it.
 class CommandScope {
   public:
-    explicit CommandScope(CommandContext& ctx) : ctx_(ctx) { ctx_.state.commandRunning = true; }
+    CommandScope(CommandContext& ctx, std::string_view name) : ctx_(ctx), name_(name) {
+        ctx_.state.commandRunning = true;
+        if (ctx_.trace)
+            ctx_.trace->commandBegins(name_);
+    }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
     ~CommandScope() {
@@ -21,19 +27,22 @@ class CommandScope {
             ctx_.state.slotMenuEnabled = true;
         ctx_.ui.endProgress();
         ctx_.state.commandRunning = false;
+        if (ctx_.trace)
+            ctx_.trace->commandEnds(name_);
     }
     bool completed = false;
 
   private:
     CommandContext& ctx_;
+    std::string_view name_;
 };
 
 } // namespace
 
-bool RunCommand(CommandContext& ctx, const std::function<void()>& command) {
+bool RunCommand(CommandContext& ctx, const std::function<void()>& command, std::string_view name) {
     if (ctx.state.commandRunning)
         return false;
-    CommandScope scope(ctx);
+    CommandScope scope(ctx, name);
     if (!ctx.state.recoveryNoticeShown) {
         ctx.state.recoveryNoticeShown = true;
         for (const std::string& notice : RecoveryNotices())

@@ -7,12 +7,18 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
-// What every command works with: the shared state, the phone link and the person.
+class PhoneTrace;
+
+// What every command works with: the shared state, the phone link and the
+// person; and the trace, when one is written, which gets a line as each
+// command begins and ends.
 struct CommandContext {
     AppState& state;
     const PhoneLink& link;
     Ui& ui;
+    PhoneTrace* trace = nullptr;
 };
 
 // Runs one command to its end. A command started while another runs (from a
@@ -21,8 +27,12 @@ struct CommandContext {
 // are closed by their destructors and SlotMenuEnabled is set again. Any other
 // std::exception ends it the same way, shown in the standard error box with
 // its text. The running flag is cleared on every way out.
+// With a trace, `name` names the command in its lines: the line it begins
+// with, and the line it ends with, which carries the last message it showed
+// (an ignored command writes none).
 // Returns false when the command was ignored or ended by an error.
-bool RunCommand(CommandContext& ctx, const std::function<void()>& command);
+bool RunCommand(CommandContext& ctx, const std::function<void()>& command,
+                std::string_view name = "command");
 
 // Opens a session on the chosen port. On failure shows "Can't Init GPB Mode"
 // (caption "ERROR"), sets SlotMenuEnabled and returns nullopt.

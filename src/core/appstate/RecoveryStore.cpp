@@ -1,5 +1,6 @@
 #include "appstate/RecoveryStore.h"
 
+#include "appstate/WindowTrace.h"
 #include "common/Sha256.h"
 #include "common/SlotConstants.h"
 #include "common/UtcTime.h"
@@ -8,7 +9,6 @@
 #include "platform/Utf8Path.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -79,11 +79,7 @@ std::string NameOf(const std::string& file) {
 } // namespace
 
 fs::path RecoveryFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && PathFromUtf8(dataHome).is_absolute())
-        return PathFromUtf8(dataHome) / "adeduze" / "recovery";
-    const char* home = std::getenv("HOME");
-    return PathFromUtf8(home ? home : ".") / ".local" / "share" / "adeduze" / "recovery";
+    return UserDataFolder() / "recovery";
 }
 
 std::string KeepRecoveryCopy(SlotAddress slot, int32_t port, std::span<const uint8_t> original) {

@@ -15,3 +15,6 @@ inline constexpr const char* kUnableToOpenLibraryText = "Unable to open GPB.DLL"
 inline std::string ErrorReadingSectionText(const std::string& slot) {
     return "Error reading section " + slot;
 }
+
+// The caption of the standard error box (file and number errors).
+inline constexpr const char* kStandardErrorCaption = "Adeduze";

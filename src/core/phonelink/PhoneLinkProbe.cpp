@@ -62,8 +62,8 @@ std::string WinePrefixInUse() {
     return std::string(home ? home : "") + "/.wine";
 }
 
-PhoneLinkProbe ProbePhoneLink(const LoadedPhoneLink& loaded, const PhoneLinkChoice& choice,
-                              const std::string& prefix) {
+PhoneLinkProbe ProbePhoneLink(const LoadedPhoneLink& loaded, const PhoneLink& calls,
+                              const PhoneLinkChoice& choice, const std::string& prefix) {
     PhoneLinkProbe probe;
     probe.throughWine = loaded.bridged();
     probe.library = choice.windowsDll.empty() ? choice.builtInName : choice.windowsDll;
@@ -78,11 +78,10 @@ PhoneLinkProbe ProbePhoneLink(const LoadedPhoneLink& loaded, const PhoneLinkChoi
 #else
     probe.convention = ConventionOf(probe.exportNames, probe.throughWine);
 #endif
-    const PhoneLink& link = loaded.link();
     for (int32_t port = 1; port <= kPortCount; ++port) {
-        const int32_t answer = link.InitGBPMode(port);
+        const int32_t answer = calls.InitGBPMode(port);
         if (answer == 0)
-            link.EndGBPMode();
+            calls.EndGBPMode();
         probe.ports.push_back({port, answer, MeaningOf(answer)});
     }
     if (probe.throughWine) {

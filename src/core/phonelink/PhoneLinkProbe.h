@@ -30,10 +30,11 @@ struct PhoneLinkProbe {
     std::string prefix;
 };
 
-// Asks InitGBPMode on ports 1 to 4, ending each session that opened.
-// `prefix` is the Wine prefix in use (through Wine only).
-PhoneLinkProbe ProbePhoneLink(const LoadedPhoneLink& loaded, const PhoneLinkChoice& choice,
-                              const std::string& prefix);
+// Asks InitGBPMode on ports 1 to 4 through `calls` (the loaded library's
+// link, or a wrapper of it such as the trace), ending each session that
+// opened. `prefix` is the Wine prefix in use (through Wine only).
+PhoneLinkProbe ProbePhoneLink(const LoadedPhoneLink& loaded, const PhoneLink& calls,
+                              const PhoneLinkChoice& choice, const std::string& prefix);
 
 // The report as lines of text, for the terminal and the window's dialog.
 std::string ProbeReportText(const PhoneLinkProbe& probe);

@@ -25,6 +25,7 @@ struct StoredSettings {
     int32_t ufifFw = 0;   // item index of the firmware list
     int32_t verify = 1;   // 0: writes are judged by the size read back alone
     std::string gbpDll{}; // a Windows gbp.dll served through Wine; empty: the built-in library
+    int32_t trace = 0;    // 1: the window writes the trace of every phone call
 
     bool operator==(const StoredSettings&) const = default;
 };
@@ -51,7 +52,7 @@ std::string SettingsFileProblem(const std::string& path);
 StoredSettings ReadSettingsFile(const std::string& path);
 
 // The file's text: sections Form and Manager, the eleven keys in their fixed
-// order, then GbpDll when a Windows library is chosen.
+// order, then GbpDll when a Windows library is chosen, then Trace.
 std::string SettingsFileText(const StoredSettings& settings);
 
 // Writes the settings file whole or not at all; false when it cannot be written.

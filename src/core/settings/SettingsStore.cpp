@@ -60,6 +60,7 @@ void ApplySettings(AppState& state, const StoredSettings& settings) {
     }
     state.verifyWrites = settings.verify != 0;
     state.gbpDll = settings.gbpDll;
+    state.traceCalls = settings.trace != 0;
     ResetSlotTable(state.table);
 }
 
@@ -71,5 +72,6 @@ StoredSettings CaptureSettings(const AppState& state, const WindowBounds& bounds
     s.ufifFw = state.firmware.index;
     s.verify = state.verifyWrites ? 1 : 0;
     s.gbpDll = state.gbpDll;
+    s.trace = state.traceCalls ? 1 : 0;
     return s;
 }

@@ -144,17 +144,20 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     ActionList1->setObjectName("ActionList1");
     auto slotAction = [this](const char* name, const char* caption,
                              void (*command)(CommandContext&, SlotAddress)) {
-        return makeAction(name, caption, [this, command] { runSlotCommand(command); });
+        return makeAction(name, caption,
+                          [this, caption, command] { runSlotCommand(caption, command); });
     };
     RefreshAction = slotAction("RefreshAction", "Refresh", RefreshActionExecute);
     ClearAction = slotAction("ClearAction", "Clear", ClearActionExecute);
     UploadAction = slotAction("UploadAction", "Upload", UploadActionExecute);
     PlayGIFAction = slotAction("PlayGIFAction", "Play GIF", PlayGIFActionExecute);
     DownloadAction = slotAction("DownloadAction", "Download", DownloadActionExecute);
-    GetPrefAction = makeAction("GetPrefAction", "Get Preferences",
-                               [this] { runCommand([this] { GetPrefActionExecute(ctx_); }); });
-    SetPrefAction = makeAction("SetPrefAction", "SetPrefAction",
-                               [this] { runCommand([this] { SetPrefActionExecute(ctx_); }); });
+    GetPrefAction = makeAction("GetPrefAction", "Get Preferences", [this] {
+        runCommand("Get Preferences", [this] { GetPrefActionExecute(ctx_); });
+    });
+    SetPrefAction = makeAction("SetPrefAction", "SetPrefAction", [this] {
+        runCommand("SetPrefAction", [this] { SetPrefActionExecute(ctx_); });
+    });
     ConvertAction = slotAction("ConvertAction", "Convert to UFIF2.1", ConvertActionExecute);
     UploadLZOAction =
         slotAction("UploadLZOAction", "Upload LZO-Compressed", UploadLZOActionExecute);
@@ -170,10 +173,12 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
         PopupMenu1->addAction(menuItemFor(name, action));
 
     // Whole-phone commands: enabled whenever the menu opens.
-    BackupAction = makeAction("BackupAction", "Back up phone...",
-                              [this] { runCommand([this] { BackupActionExecute(ctx_); }); });
-    RestoreAction = makeAction("RestoreAction", "Restore phone...",
-                               [this] { runCommand([this] { RestoreActionExecute(ctx_); }); });
+    BackupAction = makeAction("BackupAction", "Back up phone...", [this] {
+        runCommand("Back up phone...", [this] { BackupActionExecute(ctx_); });
+    });
+    RestoreAction = makeAction("RestoreAction", "Restore phone...", [this] {
+        runCommand("Restore phone...", [this] { RestoreActionExecute(ctx_); });
+    });
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(menuItemFor("BackupPhone1", BackupAction));
     PopupMenu1->addAction(menuItemFor("RestorePhone1", RestoreAction));
@@ -280,14 +285,14 @@ QPushButton* TForm1::makeButton(const char* name, const char* caption, const QRe
     button->setObjectName(name);
     button->setGeometry(FormScale(this)(place));
     connect(button, &QPushButton::clicked, this,
-            [this, command = std::move(command)] { runCommand(command); });
+            [this, caption, command = std::move(command)] { runCommand(caption, command); });
     return button;
 }
 
-void TForm1::runCommand(const std::function<void()>& command) {
+void TForm1::runCommand(const char* name, const std::function<void()>& command) {
     if (refuseWhileCommandRuns())
         return;
-    RunCommand(ctx_, command);
+    RunCommand(ctx_, command, name);
     if (closeWanted_)
         close();
 }
@@ -300,9 +305,10 @@ bool TForm1::refuseWhileCommandRuns() {
     return true;
 }
 
-void TForm1::runSlotCommand(void (*command)(CommandContext&, SlotAddress)) {
-    runCommand(
-        [this, command] { command(ctx_, SlotForRow(ctx_.state.ranges, ctx_.state.currentRow)); });
+void TForm1::runSlotCommand(const char* name, void (*command)(CommandContext&, SlotAddress)) {
+    runCommand(name, [this, command] {
+        command(ctx_, SlotForRow(ctx_.state.ranges, ctx_.state.currentRow));
+    });
 }
 
 void TForm1::Button2Click() {
@@ -315,7 +321,7 @@ void TForm1::Button3Click() {
     if (refuseWhileCommandRuns())
         return;
     if (windows_.prefForm.get()->exec() == QDialog::Accepted)
-        runCommand([this] { SetPrefActionExecute(ctx_); });
+        runCommand("Update", [this] { SetPrefActionExecute(ctx_); });
     else if (closeWanted_) // asked for while the dialog read the preferences
         close();
 }

@@ -73,10 +73,11 @@ class TForm1 : public QMainWindow {
     QAction* makeAction(const char* name, const char* caption, std::function<void()> command);
     QPushButton* makeButton(const char* name, const char* caption, const QRect& place,
                             std::function<void()> command);
-    void runCommand(const std::function<void()>& command);
+    // `name` is the command's caption, which names it in the trace.
+    void runCommand(const char* name, const std::function<void()>& command);
     // True (after bringing the open box forward, with a beep) when a command runs.
     bool refuseWhileCommandRuns();
-    void runSlotCommand(void (*command)(CommandContext&, SlotAddress));
+    void runSlotCommand(const char* name, void (*command)(CommandContext&, SlotAddress));
     void Button2Click();
     void Button3Click();
     void Button7Click();

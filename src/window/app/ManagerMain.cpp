@@ -8,6 +8,8 @@
 #include "app/WindowCallWaiter.h"
 #include "appstate/AppState.h"
 #include "appstate/Command.h"
+#include "appstate/TracedUi.h"
+#include "appstate/WindowTrace.h"
 #include "common/Texts.h"
 #include "forms/BadAddrForm.h"
 #include "forms/OKBottomDlg.h"
@@ -17,13 +19,18 @@
 #include "phonelink/BridgedLibrary.h"
 #include "phonelink/PhoneLinkChoice.h"
 #include "phonelink/PhoneLinkProbe.h"
+#include "phonelink/PhoneTrace.h"
+#include "phonelink/TracedPhoneLink.h"
 #include "platform/ProgramStart.h"
 #include "settings/BridgeHostLocation.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 int RunManager(const ManagerStart& start) {
     // Bound while Form1 is created, before any other window exists.
@@ -41,11 +48,29 @@ int RunManager(const ManagerStart& start) {
 
     AppState state;
     QtUi ui;
+    SettingsStore settings(start.settingsPath);
+    // The trace lies right on the library; the calls then go to the worker
+    // thread through it. A trace that cannot be created is told once, after
+    // the window has appeared, and the manager goes on without it.
+    std::string traceError;
+    std::unique_ptr<TraceFile> traceFile;
+    std::optional<PhoneTrace> trace;
+    if (ReadSettingsFile(start.settingsPath).trace != 0)
+        traceFile = OpenWindowTrace(traceError);
+    if (traceFile)
+        trace.emplace(TraceFormat::Text, traceFile->writer());
+    std::optional<TracedUi> tracedUi;
+    if (trace)
+        tracedUi.emplace(ui, *trace);
     WindowCallWaiter waiter(ui);
     // The phone calls wait on a worker; each open tells the Ui its answer.
-    // Replaced (between commands) when the person picks another library.
-    const auto waitedLink = [&waiter, &ui](const LoadedPhoneLink& loaded) {
-        PhoneLink waited = WaitedPhoneLink(loaded.link(), waiter);
+    // Replaced (between commands) when the person picks another library;
+    // the trace lies right on the library, so `traced` lives as long as the
+    // waited link that refers to it.
+    PhoneLink traced;
+    const auto waitedLink = [&waiter, &ui, &trace, &traced](const LoadedPhoneLink& loaded) {
+        traced = trace ? TracedPhoneLink(loaded.link(), *trace) : loaded.link();
+        PhoneLink waited = WaitedPhoneLink(traced, waiter);
         waited.InitGBPMode = [init = waited.InitGBPMode, &ui](int32_t port) {
             const int32_t answer = init(port);
             ui.setInitAnswer(answer);
@@ -54,8 +79,8 @@ int RunManager(const ManagerStart& start) {
         return waited;
     };
     PhoneLink link = waitedLink(*library);
-    CommandContext ctx{state, link, ui};
-    SettingsStore settings(start.settingsPath);
+    CommandContext ctx{state, link, tracedUi ? static_cast<Ui&>(*tracedUi) : ui,
+                       trace ? &*trace : nullptr};
 
     // The icon list is drawn in the first paint of the grid, so it is made
     // now; it outlives the grid. The dialogs are created when first opened,
@@ -94,7 +119,7 @@ int RunManager(const ManagerStart& start) {
         const auto loaded = LoadPhoneLink(probed, why);
         if (!loaded)
             return "ERROR: " + why;
-        return ProbeReportText(ProbePhoneLink(*loaded, probed, WinePrefixInUse()));
+        return ProbeReportText(ProbePhoneLink(*loaded, loaded->link(), probed, WinePrefixInUse()));
     };
     // OK loads the chosen library and saves the choice; the next command
     // uses it. A library that cannot be used is reported and the old one kept.
@@ -119,5 +144,8 @@ int RunManager(const ManagerStart& start) {
     };
 
     form1.show();
+    if (!traceError.empty())
+        QTimer::singleShot(0, &form1,
+                           [&ui, &traceError] { ui.showMessage(traceError, MessageKind::Error); });
     return QApplication::exec();
 }

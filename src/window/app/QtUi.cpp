@@ -48,7 +48,8 @@ void QtUi::showMessage(const std::string& text, MessageKind kind) {
 
 void QtUi::showError(const std::string& text) {
     endProgress();
-    ShowOwnerlessMessage(QString::fromStdString(text), "Adeduze", QMessageBox::Critical);
+    ShowOwnerlessMessage(QString::fromStdString(text), kStandardErrorCaption,
+                         QMessageBox::Critical);
 }
 
 bool QtUi::confirm(const std::string& text) {

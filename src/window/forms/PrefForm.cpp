@@ -155,7 +155,8 @@ void TPrefForm::showEvent(QShowEvent* event) {
 }
 
 void TPrefForm::FormShow() {
-    RunCommand(ctx_, [this] { GetPrefActionExecute(ctx_); });
+    RunCommand(
+        ctx_, [this] { GetPrefActionExecute(ctx_); }, "RAZu Preferences");
     refreshFromState();
     // The keyboard starts at the mode shown (the first one when none is).
     QAbstractButton* mode = rg1Items_->checkedButton();
