@@ -60,6 +60,8 @@ std::vector<Misbehaviour> Misbehaviours() {
     std::set<std::string> sizeCommands = kUploads;
     // gif refreshes its slot first, as convert does.
     sizeCommands.insert({"list", "refresh", "clear", "nvm-clear", "gif"});
+    // Every read of a slot's content asks its size first and believes it.
+    sizeCommands.insert({"download", "prefs"});
     // Every upload reads its bytes back.
     std::set<std::string> readCommands = kUploads;
     readCommands.insert({"list", "refresh", "download", "gif", "prefs"});
@@ -77,10 +79,16 @@ std::vector<Misbehaviour> Misbehaviours() {
     hugeSize.insert({"download", "gif"});
     hugeSize.insert("nvm-clear"); // the size after the erase says it still holds something
 
+    // Reads of a slot's content with room for more than it holds: the count,
+    // clamped to that room, disagrees with the slot's size. (The preference
+    // record fills its 12-byte buffer.)
+    const std::set<std::string> contentReads = {"download", "gif", "convert"};
+
     return {
-        // Counts above the capacity are clamped to it: nothing to see.
-        {"read count 2147483647", OnEverySlot("ReadNVMFile", "2147483647"), AllBut({})},
-        {"read count 65537", OnEverySlot("ReadNVMFile", "65537"), AllBut({})},
+        // Counts above the capacity are clamped to it; a header read or a
+        // read-back of exactly the length written takes them as they come.
+        {"read count 2147483647", OnEverySlot("ReadNVMFile", "2147483647"), AllBut(contentReads)},
+        {"read count 65537", OnEverySlot("ReadNVMFile", "65537"), AllBut(contentReads)},
         {"size 0x7FFFFFFF", OnEverySlot("GetNVMFileSize", "2147483647"), AllBut(hugeSize)},
         {"size -2147483648", OnEverySlot("GetNVMFileSize", "-2147483648"), AllBut(sizeCommands)},
         {"unknown negative size", OnEverySlot("GetNVMFileSize", "-77777"), AllBut(sizeCommands)},
@@ -122,8 +130,14 @@ bool IsSlotText(std::string_view text) {
 bool KnownErrorLine(std::string_view line) {
     if (line == "ERROR: Can't Init GPB Mode" ||
         line == "ERROR: Section uploaded with error or out of memory!" ||
-        line == "ERROR: '' is not a valid integer value")
+        line == "ERROR: '' is not a valid integer value" ||
+        line == "ERROR: Can't convert - program is bigger than 21504 bytes!")
         return true;
+    constexpr std::string_view section = "ERROR: Section ";
+    constexpr std::string_view bigger = " is bigger than 65536 bytes";
+    if (line.starts_with(section) && line.ends_with(bigger))
+        return IsSlotText(
+            line.substr(section.size(), line.size() - section.size() - bigger.size()));
     constexpr std::string_view erasing = "ERROR: Error erasing section ";
     if (line.starts_with(erasing))
         return IsSlotText(line.substr(erasing.size()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SlotConstants.h"
+
 #include <string>
 
 // Texts that more than one command shows, kept once so they cannot drift apart.
@@ -14,4 +16,14 @@ inline constexpr const char* kUnableToOpenLibraryText = "Unable to open GPB.DLL"
 // "Error reading section S-F", for the slot written as "S-F".
 inline std::string ErrorReadingSectionText(const std::string& slot) {
     return "Error reading section " + slot;
+}
+
+// "Error getting section S-F size": the phone could not tell how big the slot is.
+inline std::string ErrorGettingSectionSizeText(const std::string& slot) {
+    return "Error getting section " + slot + " size";
+}
+
+// "Section S-F is bigger than 65536 bytes": more than any slot buffer takes.
+inline std::string SectionTooBigText(const std::string& slot) {
+    return "Section " + slot + " is bigger than " + std::to_string(kBigSlotLimit) + " bytes";
 }

@@ -2,17 +2,22 @@
 
 #include "transfer/SlotScan.h"
 
+#include <array>
+
 void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Clear, LinkCall::Size, LinkCall::Read});
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Erasing section...");
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
             return;
-        session->clear(slot.section, slot.file);
+        const bool answeredFailure = session->clear(slot.section, slot.file) < 0;
         // The scan reports its own errors; a slot it still finds holding
-        // something was not erased, whatever the erase answered.
-        if (ScanSlot(ctx, *session, slot.section, slot.file) > 0) {
+        // something was not erased, whatever the erase answered, and an erase
+        // the library called failed is not taken for done, whatever the scan finds.
+        const int32_t size = ScanSlot(ctx, *session, slot.section, slot.file);
+        if (size > 0 || answeredFailure) {
             session->end();
             ctx.ui.repaintGrid();
             ctx.ui.showMessage("Error erasing section " + SlotText(slot.section, slot.file),
