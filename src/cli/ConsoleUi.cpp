@@ -24,12 +24,16 @@ namespace {
 // What the virtual phone's documented answers to InitGBPMode mean.
 std::string InitAnswerMeaning(int32_t answer) {
     switch (answer) {
+    case -1:
+        return ": the link refused to open a session";
     case -2:
         return ": no phone on that port";
     case -3:
         return ": the phone is busy with another session (--wait SECONDS asks again)";
     case -4:
         return ": phone.ini unreadable";
+    case -8:
+        return ": the phone folder cannot be read or written";
     default:
         return "";
     }

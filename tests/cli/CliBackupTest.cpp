@@ -132,7 +132,8 @@ TEST_F(CliBackup, PhoneFaultsGiveTheirTextsAndStatuses) {
         {"InitGBPMode = -1",
          {"backup", dir},
          1,
-         "ERROR: Can't Init GPB Mode\nThe phone link library answered -1.\n"},
+         "ERROR: Can't Init GPB Mode\nThe phone link library answered -1: the link refused to open "
+         "a session.\n"},
         {"GetNVMFileSize 17-19 = -12",
          {"diff", dir},
          1,

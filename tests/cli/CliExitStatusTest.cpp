@@ -113,6 +113,9 @@ TEST(CliSession, ANoSessionErrorTellsTheLibrarysAnswer) {
         {"[faults]\nInitGBPMode = -2\n", "answered -2: no phone on that port.\n"},
         {"capacity = abc\n", "answered -4: phone.ini unreadable.\n"},
         {"[faults]\nInitGBPMode = -12\n", "answered -12.\n"},
+        {"[faults]\nInitGBPMode = -1\n", "answered -1: the link refused to open a session.\n"},
+        {"[faults]\nInitGBPMode = -8\n",
+         "answered -8: the phone folder cannot be read or written.\n"},
     };
     for (const auto& [ini, hint] : cases) {
         SCOPED_TRACE(ini);
