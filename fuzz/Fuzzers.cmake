@@ -11,7 +11,9 @@ set(ADEDUZE_FUZZERS
   integer_text
   settings_file
   pref_record
-  phone_config)
+  phone_config
+  backup_manifest
+  recovery_record)
 
 set(fuzzer_source_slot_recognition SlotRecognitionFuzzer.cpp)
 set(fuzzer_source_convert_ufif20 ConvertUfif20Fuzzer.cpp)
@@ -22,5 +24,7 @@ set(fuzzer_source_library_list_merge LibraryListMergeFuzzer.cpp)
 set(fuzzer_source_integer_text IntegerTextFuzzer.cpp)
 set(fuzzer_source_settings_file SettingsFileFuzzer.cpp)
 set(fuzzer_source_pref_record PrefRecordFuzzer.cpp)
+set(fuzzer_source_backup_manifest BackupManifestFuzzer.cpp)
+set(fuzzer_source_recovery_record RecoveryRecordFuzzer.cpp)
 # The virtual phone is a library of its own; its parser is compiled in here.
 set(fuzzer_source_phone_config PhoneConfigFuzzer.cpp ../gbp/PhoneConfig.cpp)

@@ -47,6 +47,8 @@ const char* KindWord(ValueKind kind) {
         return "folder";
     case ValueKind::SlotList:
         return "slot";
+    case ValueKind::RecoveryStep:
+        return "recovery-step";
     case ValueKind::Seconds: // a number: nothing to offer
     case ValueKind::None:
         break;
@@ -140,6 +142,8 @@ std::string BashCompletionScript() {
         << "    port) COMPREPLY=($(compgen -W \"1 2 3 4\" -- \"$cur\")) ;;\n"
         << "    menu) COMPREPLY=($(compgen -W \"" << kMenuWords[0] << " " << kMenuWords[1] << " "
         << kMenuWords[2] << "\" -- \"$cur\")) ;;\n"
+        << "    recovery-step) COMPREPLY=($(compgen -W \"" << kRecoverySteps[0] << " "
+        << kRecoverySteps[1] << "\" -- \"$cur\")) ;;\n"
         << "    firmware) COMPREPLY=($(compgen -W \"$(seq 0 " << firmwareCount - 1
         << ")\" -- \"$cur\")) ;;\n"
         << "    folder) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\")) "

@@ -23,3 +23,4 @@ void NvmClearCommand(CliContext& run);
 void BackupCommand(CliContext& run);
 void RestoreCommand(CliContext& run);
 void DiffCommand(CliContext& run);
+void RecoveryCommand(CliContext& run);

@@ -31,10 +31,13 @@ struct CliOptions {
     std::optional<std::string> slotList; // --slots LIST
     bool force = false;
     bool dryRun = false;
-};
 
-// A settings file given with -s may be at most this long.
-inline constexpr uintmax_t kMaxSettingsFileBytes = 64 * 1024;
+    std::optional<std::string> recoveryStep; // recovery: restore or forget
+    std::optional<std::string> recoveryFile; // the record it names
+};
 
 // The --menu words in the order of the preference dialog's radio group.
 inline constexpr const char* kMenuWords[] = {"programs", "data", "all"};
+
+// What `recovery` does with the record it is given.
+inline constexpr const char* kRecoverySteps[] = {"restore", "forget"};

@@ -5,9 +5,9 @@
 #include "cli/CommandTable.h"
 #include "cli/ManualDocument.h"
 #include "common/Version.h"
+#include "platform/LocalFiles.h"
+#include "settings/SettingsFile.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <type_traits>
 #include <variant>
@@ -41,18 +41,10 @@ const CLI::Validator& SlotValidator() {
 const CLI::Validator& SettingsFileValidator() {
     static const CLI::Validator validator(
         [](const std::string& path) -> std::string {
-            namespace fs = std::filesystem;
-            std::error_code error;
-            const fs::file_status status = fs::status(path, error);
-            if (!fs::exists(status))
+            if (KindOfPath(path) == PathKind::Missing)
                 return path + ": no such file";
-            if (!fs::is_regular_file(status))
-                return path + ": not a regular file";
-            if (fs::file_size(path, error) > kMaxSettingsFileBytes || error)
-                return path + ": larger than 64 KiB";
-            if (!std::ifstream(path, std::ios::binary).is_open())
-                return path + ": cannot be read";
-            return {};
+            const std::string problem = SettingsFileProblem(path);
+            return problem.empty() ? std::string() : path + ": " + problem;
         },
         "FILE");
     return validator;
@@ -66,6 +58,16 @@ const CLI::Validator& AutorunValidator() {
             return "'" + text + "' is neither a slot nor off";
         },
         "SLOT|off");
+    return validator;
+}
+
+// An empty folder name names no folder at all.
+const CLI::Validator& FolderValidator() {
+    static const CLI::Validator validator(
+        [](const std::string& text) -> std::string {
+            return text.empty() ? "the folder name is empty" : std::string();
+        },
+        "DIR");
     return validator;
 }
 
@@ -103,8 +105,13 @@ void AddCheck(CLI::Option* option, ValueKind kind) {
     case ValueKind::SlotList:
         option->check(SlotListValidator());
         break;
-    case ValueKind::None:
+    case ValueKind::RecoveryStep:
+        option->check(CLI::IsMember({kRecoverySteps[0], kRecoverySteps[1]}));
+        break;
     case ValueKind::Folder:
+        option->check(FolderValidator());
+        break;
+    case ValueKind::None:
     case ValueKind::File:
     case ValueKind::Firmware:
         break;
@@ -123,7 +130,7 @@ CLI::Option* AddArgument(CLI::App& app, CliOptions& options, const CliArgumentRo
             } else {
                 CLI::Option* option =
                     app.add_option(argument.names, options.*member, argument.summary);
-                if (IsPositional(argument))
+                if (IsPositional(argument) && !argument.optional)
                     option->required();
                 AddCheck(option, argument.value);
                 return option;
@@ -146,10 +153,18 @@ void ConfigureCli(CLI::App& app, CliOptions& options) {
         AddArgument(app, options, argument);
     for (const CliCommandRow& row : CliCommands()) {
         CLI::App* command = app.add_subcommand(row.name, row.summary);
+        CLI::Option* optionalBefore = nullptr;
         for (const CliArgumentRow& argument : row.arguments) {
             CLI::Option* option = AddArgument(*command, options, argument);
             if (!argument.excludes.empty())
                 option->excludes(argument.excludes);
+            if (IsPositional(argument) && argument.optional) {
+                if (optionalBefore != nullptr) {
+                    optionalBefore->needs(option);
+                    option->needs(optionalBefore);
+                }
+                optionalBefore = option;
+            }
         }
     }
 }

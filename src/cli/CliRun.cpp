@@ -8,6 +8,7 @@
 #include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "common/Texts.h"
+#include "phonelink/InitAnswer.h"
 #include "phonelink/PhoneLinkLoader.h"
 #include "platform/ProgramStart.h"
 #include "settings/SettingsFile.h"
@@ -23,8 +24,23 @@
 namespace {
 
 constexpr int kPortCount = 4;
-// The virtual phone's answer to InitGBPMode while another session holds it.
-constexpr int32_t kPhoneBusyAnswer = -3;
+
+// Output that did not all get out (a full disk, a closed pipe) is a failure,
+// never a success with a part of the data. A stream that failed earlier kept
+// the reason in errno.
+bool OutputWentOut(std::ostream& out, std::ostream& err) {
+    if (out.good()) {
+        errno = 0;
+        out.flush();
+    }
+    if (out.good())
+        return true;
+    const int reason = errno;
+    err << "ERROR: cannot write the output: "
+        << (reason != 0 ? std::strerror(reason) : "write error") << std::endl;
+    return false;
+}
+
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(200);
 
 ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandRow& command, bool interactive,
@@ -46,11 +62,14 @@ ConsoleAnswers AnswersFor(const CliOptions& options, const CliCommandRow& comman
 
 // The settings the window would load, read only; the port given on the
 // command line wins, and a stored port outside COM1..COM4 gives COM1.
+std::string SettingsPath(const CliOptions& options) {
+    return !options.settingsPath.empty()
+               ? options.settingsPath
+               : SettingsPathForProgram(ExecutableFolder() + "/adeduze.INI");
+}
+
 void ApplyCliSettings(AppState& state, const CliOptions& options, int firmwareIndex) {
-    const std::string path = !options.settingsPath.empty()
-                                 ? options.settingsPath
-                                 : SettingsPathForProgram(ExecutableFolder() + "/adeduze.INI");
-    ApplySettings(state, ReadSettingsFile(path));
+    ApplySettings(state, ReadSettingsFile(SettingsPath(options)));
     if (options.port != 0)
         state.portIndex = options.port - 1;
     else if (state.portIndex < 0 || state.portIndex >= kPortCount)
@@ -74,10 +93,24 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        errno = 0;
         const int status = app.exit(e, out, err);
+        // --help and --version print to the output too.
+        if (!OutputWentOut(out, err))
+            return kExitFailed;
         return status == 0 ? kExitSuccess : kExitUsage;
     }
     const CliCommandRow& command = *FindCliCommand(app.get_subcommands().front()->get_name());
+
+    // The window's settings file, when it is there, is read as -s is: one
+    // that cannot be read must not leave the command to another port.
+    if (const std::string path = SettingsPath(options); options.settingsPath.empty()) {
+        if (const std::string problem = SettingsFileProblem(path); !problem.empty()) {
+            err << path << ": " << problem << "\nRun with --help for more information."
+                << std::endl;
+            return kExitUsage;
+        }
+    }
 
     AppState state;
     int firmwareIndex = -1;
@@ -125,15 +158,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CommandContext ctx{state, used, ui};
     CliContext run{options, state, ctx, ui, out, sessionOpened};
     command.run(run);
-    // Output that did not all get out (a full disk, a closed pipe) is a
-    // failure, never a success with a part of the data.
-    errno = 0;
-    out.flush();
-    if (!out.good()) {
-        const int reason = errno;
-        err << "ERROR: cannot write the output: "
-            << (reason != 0 ? std::strerror(reason) : "write error") << std::endl;
+    if (!OutputWentOut(out, err))
         return kExitFailed;
-    }
     return ui.failed() || run.failed ? kExitFailed : kExitSuccess;
 }

@@ -77,7 +77,7 @@ const std::vector<CliArgumentRow>& GlobalOptions() {
          &CliOptions::json,
          {},
          "    --json",
-         "print data as JSON (list, refresh, prefs, diff)"},
+         "print data as JSON (list, refresh, prefs, diff,\nrecovery)"},
         {"-y,--yes",
          "answer OK to the confirmation of ufif2-lib and restore",
          ValueKind::None,
@@ -279,6 +279,34 @@ const std::vector<CliCommandRow>& CliCommands() {
          "array of {\"slot\", \"state\"}. Exit status 0 when all are the same.",
          {FolderArgument()},
          DiffCommand},
+        {"recovery",
+         "list, restore or forget the copies conversions kept",
+         "[restore FILE | forget FILE]",
+         "A conversion keeps the slot's original in a recovery record until its\n"
+         "write-back is checked byte for byte. Without arguments, lists the\n"
+         "records: one line each (or JSON object) with the copy's file, slot,\n"
+         "port, time and length, or the reason a record is damaged. restore\n"
+         "FILE writes the copy back into its slot on its port, checks it byte\n"
+         "for byte and removes the record; forget FILE removes the record. FILE\n"
+         "is the record's .bin or .txt, with or without its folder. A damaged\n"
+         "record is never written.",
+         {{"STEP",
+           "restore or forget",
+           ValueKind::RecoveryStep,
+           &CliOptions::recoveryStep,
+           {},
+           {},
+           {},
+           true},
+          {"FILE",
+           "the record's .bin or .txt",
+           ValueKind::File,
+           &CliOptions::recoveryFile,
+           {},
+           {},
+           {},
+           true}},
+         RecoveryCommand},
     };
     return commands;
 }

@@ -18,13 +18,14 @@ enum class ValueKind {
     Slot,         // SECTION-FILE
     SlotOrOff,    // a slot, or "off"
     Port,         // 1..4
-    SettingsFile, // an existing regular file of at most kMaxSettingsFileBytes
+    SettingsFile, // an existing regular file of at most 64 KiB
     Seconds,      // 0..3600
     File,         // any file name
     MenuWord,     // one of kMenuWords
     Firmware,     // an index into the firmware list or an entry's text
     Folder,       // a folder name
     SlotList,     // slots of a backup: S-F,S-F,...
+    RecoveryStep, // one of kRecoverySteps
 };
 
 // Where a parsed value lands; monostate for the options the parser itself
@@ -34,7 +35,8 @@ using OptionTarget =
                  std::optional<std::string> CliOptions::*>;
 
 // One option or positional argument. A name without a leading '-' is a
-// positional argument, always required.
+// positional argument, required unless `optional`; optional positional
+// arguments of a command come together or not at all.
 struct CliArgumentRow {
     std::string names;   // as the parser takes them: "-p,--port", "--lzo", "SLOT"
     std::string summary; // shown by COMMAND --help
@@ -45,6 +47,7 @@ struct CliArgumentRow {
     // and its text, wrapped to the manual's width.
     std::string manualTerm = {};
     std::string manualText = {};
+    bool optional = false;
 };
 
 // One command of adeduze-cli.

@@ -1,6 +1,7 @@
 #include "cli/ConsoleUi.h"
 
 #include "common/Texts.h"
+#include "phonelink/InitAnswer.h"
 #include "platform/DesktopViewer.h"
 #include "platform/Utf8Path.h"
 
@@ -19,28 +20,6 @@ void ConsoleUi::setStatus(const std::string& text) {
         lineOut() << text << std::endl;
 }
 
-namespace {
-
-// What the virtual phone's documented answers to InitGBPMode mean.
-std::string InitAnswerMeaning(int32_t answer) {
-    switch (answer) {
-    case -1:
-        return ": the link refused to open a session";
-    case -2:
-        return ": no phone on that port";
-    case -3:
-        return ": the phone is busy with another session (--wait SECONDS asks again)";
-    case -4:
-        return ": phone.ini unreadable";
-    case -8:
-        return ": the phone folder cannot be read or written";
-    default:
-        return "";
-    }
-}
-
-} // namespace
-
 void ConsoleUi::showMessage(const std::string& text, MessageKind kind) {
     if (kind == MessageKind::Error)
         failed_ = true;
@@ -49,9 +28,12 @@ void ConsoleUi::showMessage(const std::string& text, MessageKind kind) {
         lineOut() << text << std::endl;
     else
         lineOut() << caption << ": " << text << std::endl;
-    if (text == kCantInitText)
-        lineOut() << "The phone link library answered " << initAnswer_
-                  << InitAnswerMeaning(initAnswer_) << "." << std::endl;
+    if (text == kCantInitText) {
+        std::string line = InitAnswerLine(initAnswer_);
+        if (initAnswer_ == kPhoneBusyAnswer)
+            line.insert(line.size() - 1, " (--wait SECONDS asks again)");
+        lineOut() << line << std::endl;
+    }
 }
 
 void ConsoleUi::showError(const std::string& text) {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QObject>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -22,6 +24,10 @@ class BoxWatcher : public QObject {
     std::vector<std::string> boxes;
     std::vector<Qt::WindowModality> modality;
     std::vector<QMessageBox::Icon> icons;
+    std::vector<Qt::WindowFlags> flags;
+    // From the centre of the screen's available area to the centre of the box's frame.
+    std::vector<QPoint> offCentre;
+    std::vector<QMessageBox::StandardButton> defaults;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
 
   private:
@@ -33,6 +39,10 @@ class BoxWatcher : public QObject {
                 boxes.push_back(box->windowTitle().toStdString() + ":" + box->text().toStdString());
                 modality.push_back(box->windowModality());
                 icons.push_back(box->icon());
+                flags.push_back(box->windowFlags());
+                offCentre.push_back(box->frameGeometry().center() -
+                                    box->screen()->availableGeometry().center());
+                defaults.push_back(box->standardButton(box->defaultButton()));
                 box->button(answer)->click();
             } else if (onWindow_) {
                 onWindow_(w);

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class MainWindowTest : public ::testing::Test, public ManagerFixture {
@@ -258,13 +260,14 @@ TEST_F(MainWindowTest, WhileABoxWaitsAboutOpensAndRefusedClicksRaiseTheBox) {
     form1.close();
 }
 
-// About and Options stand in the middle of the main window, first time and after.
-TEST_F(MainWindowTest, AboutAndOptionsAreCentredOnTheWindow) {
+// About, Options and the preferences stand in the middle of the main window,
+// first time and after.
+TEST_F(MainWindowTest, AboutOptionsAndPreferencesAreCentredOnTheWindow) {
     writeSettings("[Form]\nTop=100\nLeft=30\n");
     form1.show();
     const QPoint centre = form1.frameGeometry().center();
     for (int round = 0; round < 2; ++round) {
-        QPoint aboutCentre, optionsCentre;
+        QPoint aboutCentre, optionsCentre, prefsCentre;
         whileModal([this] { main<QPushButton>("Button2")->click(); },
                    [&] {
                        aboutCentre = aboutBox.frameGeometry().center();
@@ -275,7 +278,13 @@ TEST_F(MainWindowTest, AboutAndOptionsAreCentredOnTheWindow) {
             expertsForm.reject();
         });
         EXPECT_LE((aboutCentre - centre).manhattanLength(), 2) << round;
+        whileModal([this] { main<QPushButton>("Button3")->click(); },
+                   [&] {
+                       prefsCentre = prefForm.frameGeometry().center();
+                       prefForm.reject();
+                   });
         EXPECT_LE((optionsCentre - centre).manhattanLength(), 2) << round;
+        EXPECT_LE((prefsCentre - centre).manhattanLength(), 2) << round;
     }
     form1.close();
 }
@@ -326,13 +335,52 @@ TEST_F(MainWindowTest, StoredSettingsAreShown) {
     form1.close();
 }
 
-TEST_F(MainWindowTest, AHugeStoredSizeIsKeptWithinTheDesktop) {
-    writeSettings("[Form]\nWidth=0x7FFFFFFF\nHeight=1000000\n");
-    form1.show();
-    const QSize desktop = form1.screen()->availableVirtualGeometry().size();
-    EXPECT_LE(form1.width(), desktop.width());
-    EXPECT_LE(form1.height(), desktop.height());
-    form1.close();
+// Bounds stored on a larger screen, or larger than this one, show the window
+// whole, frame included; the stored bounds stay as they were until the person
+// moves the window.
+TEST_F(MainWindowTest, TheWindowIsAlwaysWholeOnTheScreen) {
+    const QRect screen = form1.screen()->availableGeometry();
+    // Where the frame must lie, given the stored client size the frame grows by.
+    using Place = std::function<QRect(const QSize& framed)>;
+    struct Case {
+        const char* what;
+        std::string form;
+        Place frame;
+    };
+    const Case cases[] = {
+        {"saved in a corner of a larger screen", "Top=560\nLeft=900\nWidth=330\nHeight=420\n",
+         [&](const QSize& framed) {
+             return QRect(
+                 QPoint(screen.right() + 1 - framed.width(), screen.bottom() + 1 - framed.height()),
+                 framed);
+         }},
+        {"left of and above the screen", "Top=-200\nLeft=-50\nWidth=330\nHeight=420\n",
+         [&](const QSize& framed) { return QRect(screen.topLeft(), framed); }},
+        {"larger than the screen", "Top=48\nLeft=50\nWidth=2147483647\nHeight=1000000\n",
+         [&](const QSize&) { return screen; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings("[Form]\n" + c.form);
+        TForm1 window(ctx, settings);
+        window.show();
+        const QRect frame = window.frameGeometry();
+        const QSize framed = QSize(330, 420) + frame.size() - window.size();
+        EXPECT_EQ(frame, c.frame(framed));
+        window.close();
+        EXPECT_EQ(settingsText().find("[Form]\n" + c.form), 0U) << settingsText();
+    }
+
+    // Moved by the person, the window is stored where it is.
+    writeSettings("[Form]\nTop=560\nLeft=900\n");
+    TForm1 window(ctx, settings);
+    window.show();
+    window.move(10, 20);
+    const QPoint client = window.geometry().topLeft();
+    window.close();
+    EXPECT_EQ(settingsText().find("[Form]\nTop=" + std::to_string(client.y()) + "\nLeft=" +
+                                  std::to_string(client.x()) + "\nWidth=330\nHeight=420\n"),
+              0U);
 }
 
 TEST_F(MainWindowTest, OptionsDialogOutcomes) {

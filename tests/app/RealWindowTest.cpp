@@ -491,6 +491,26 @@ TEST_F(RealWindowTest, WhileABoxWaitsAboutOpensAndOtherClicksBringTheBoxForward)
                                             kHangGuardMs))
                     << "the open box did not come to the front";
             }
+            // Nor does a click on the grid or the check box change anything.
+            const int row = Grid(form)->currentIndex().row();
+            auto* check = Child<QCheckBox>(form, "CheckBox1");
+            const bool checked = check->isChecked();
+            const std::function<void()> refused[] = {
+                [&] { SelectRow(form, row + 3); },
+                [&] { Click(check); },
+                [&] { QTest::keyClick(Grid(form), Qt::Key_Down); },
+                [&] { QTest::keyClick(Grid(form), Qt::Key_Menu); },
+            };
+            for (const auto& input : refused) {
+                form.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kHangGuardMs));
+                input();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; },
+                                            kHangGuardMs))
+                    << "the open box did not come to the front";
+            }
+            EXPECT_EQ(Grid(form)->currentIndex().row(), row);
+            EXPECT_EQ(check->isChecked(), checked);
             RightClickGrid(form);
             EXPECT_FALSE(SlotMenu(form)->isVisible());
             EXPECT_EQ(StatusText(form), "Refreshing section 18-9...");
@@ -503,6 +523,59 @@ TEST_F(RealWindowTest, WhileABoxWaitsAboutOpensAndOtherClicksBringTheBoxForward)
         Click(PanelButton(form, "Full Refresh"));
         answers.expectAllAnswered();
         EXPECT_EQ(StatusText(form), "Updated!");
+    });
+}
+
+// A session the phone refuses says why, on the box's second line.
+TEST_F(RealWindowTest, ASessionThatCannotBeOpenedSaysWhy) {
+    WriteText(nvm().parent_path() / "phone.ini", "[faults]\nInitGBPMode = -2\n");
+    runManager([&](TForm1& form) {
+        answers.thenBox("ERROR:Can't Init GPB Mode\n"
+                        "The phone link library answered -2: no phone on that port.");
+        Click(PanelButton(form, "Full Refresh"));
+        answers.expectAllAnswered();
+    });
+}
+
+// A backup goes to a folder named in its dialog; the restore opens at it,
+// and Enter on its question keeps what the phone holds.
+TEST_F(RealWindowTest, ABackupGoesToATypedFolderAndEnterRestoresNothing) {
+    const Bytes program = UfifProgram(0x20010000, "Clock", {0x33333333});
+    const Bytes changed = UfifProgram(0x20010000, "Calc", {0x11111111});
+    setSlot("18-9", program);
+    const fs::path backup = fs::canonical(work()) / "phone-backup";
+    const auto accept = [](QFileDialog& d, const QString& typed) {
+        d.findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+        Click(d.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open));
+    };
+    runManager([&](TForm1& form) {
+        fullRefresh(form);
+        answers.then<QFileDialog>("the backup's folder dialog", [&](QFileDialog& d) {
+            EXPECT_EQ(fs::path(d.directory().canonicalPath().toStdString()), fs::canonical(work()));
+            accept(d, "phone-backup");
+        });
+        answers.then<QMessageBox>("the backup's result", [](QMessageBox& box) {
+            EXPECT_TRUE(box.text().startsWith("Backed up")) << box.text().toStdString();
+            box.button(QMessageBox::Ok)->click();
+        });
+        RightClickGrid(form);
+        ChooseEntry(SlotMenu(form), "Back up phone...");
+        answers.expectAllAnswered();
+        EXPECT_TRUE(fs::is_directory(backup));
+
+        setSlot("18-9", changed);
+        answers.then<QFileDialog>("the restore's folder dialog", [&](QFileDialog& d) {
+            EXPECT_EQ(fs::path(d.directory().canonicalPath().toStdString()), backup);
+            accept(d, QString::fromStdString(backup.string()));
+        });
+        answers.then<QMessageBox>("the restore's question", [](QMessageBox& box) {
+            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Cancel));
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        RightClickGrid(form);
+        ChooseEntry(SlotMenu(form), "Restore phone...");
+        answers.expectAllAnswered();
+        EXPECT_EQ(slot("18-9"), changed);
     });
 }
 

@@ -58,12 +58,12 @@ TEST(SettingsStore, NoFileGivesTheDefaultsAndASaveCreatesIt) {
     QTemporaryDir dir;
     ScriptedUi ui;
     SettingsStore store(dir.filePath("adeduze.INI").toStdString());
-    EXPECT_EQ(store.load(), StoredSettings{});
+    EXPECT_EQ(store.load(ui), StoredSettings{});
     StoredSettings changed;
     changed.ranges.BigSlots = 3;
     EXPECT_TRUE(store.save(changed, ui));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(store.path())));
-    EXPECT_EQ(store.load(), changed);
+    EXPECT_EQ(store.load(ui), changed);
     EXPECT_TRUE(ui.events.empty());
 }
 
@@ -79,13 +79,39 @@ TEST(SettingsStore, AFileThatCannotBeWrittenIsReportedOnceAndTheValuesStay) {
     first.ranges = {10, 3, 10, 5};
     EXPECT_FALSE(store.save(first, ui));
     // The Options dialog's OK is followed by a load: what was chosen must still count.
-    EXPECT_EQ(store.load(), first);
+    EXPECT_EQ(store.load(ui), first);
     StoredSettings second = first;
     second.comPort = 2;
     EXPECT_FALSE(store.save(second, ui));
-    EXPECT_EQ(store.load(), second);
+    EXPECT_EQ(store.load(ui), second);
     EXPECT_EQ(ui.events,
               std::vector<std::string>{"message:ERROR:Cannot save the settings to " + path});
+}
+
+// A settings file that is there but cannot be read is named with its reason,
+// once; the manager starts with the defaults and never writes over it.
+TEST(SettingsStore, AFileThatCannotBeReadIsNamedAndNeverWrittenOver) {
+    QTemporaryDir dir;
+    const std::string folder = dir.filePath("adeduze.INI").toStdString();
+    const std::string huge = dir.filePath("huge.INI").toStdString();
+    WriteText(folder + "/inside", "");
+    const std::string text = "[Manager]\nCOM-Port=1\n" + std::string(64 * 1024, ';');
+    WriteText(huge, text);
+    for (const auto& [path, reason] :
+         {std::pair{folder, "not a regular file"}, std::pair{huge, "larger than 64 KiB"}}) {
+        SCOPED_TRACE(path);
+        ScriptedUi ui;
+        SettingsStore store(path);
+        EXPECT_EQ(store.load(ui), StoredSettings{});
+        StoredSettings chosen;
+        chosen.comPort = 3;
+        EXPECT_FALSE(store.save(chosen, ui));
+        EXPECT_EQ(store.load(ui), chosen);
+        EXPECT_EQ(ui.events, std::vector<std::string>{"message:ERROR:Cannot read the settings "
+                                                      "file " +
+                                                      path + ": " + reason});
+    }
+    EXPECT_EQ(ReadBytes(huge), Bytes(text.begin(), text.end()));
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #include "backup/BackupCommands.h"
 #include "backup/BackupManifest.h"
 #include "backup/BackupSlots.h"
-#include "backup/Sha256.h"
+#include "common/Sha256.h"
 #include "tests/support/FakePhone.h"
+#include "tests/support/HeldCalls.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -167,6 +170,64 @@ TEST_F(BackupFlow, AnOccupiedFolderIsRefusedBeforeThePhoneIsRead) {
                   " is not empty and holds no backup; choose a new or empty folder.");
     EXPECT_TRUE(phone.calls.empty());
     EXPECT_EQ(ReadBytes(other / "letter.txt"), (Bytes{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+}
+
+// An interruption waits from each slot's write to the end of its check.
+TEST_F(BackupFlow, RestoreHoldsInterruptionsThroughEachWriteAndItsCheck) {
+    ASSERT_TRUE(Backup());
+    FakePhone erased;
+    std::vector<std::string> log;
+    const PhoneLink link = NotingHolds(erased.link(), log);
+    CommandContext other{state, link, ui};
+    ui.confirms = {true};
+    ASSERT_TRUE(RunCommand(other, [&] { RestorePhone(other, dir, std::nullopt); }));
+    EXPECT_TRUE(WritesAndChecksHeld(log)) << ::testing::PrintToString(log);
+    EXPECT_FALSE(InterruptHold::active());
+}
+
+// The names below a folder, folders marked with a trailing "/".
+std::set<std::string> NamesBelow(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(fs::relative(entry.path(), folder).string() +
+                     (entry.is_directory() ? "/" : ""));
+    return names;
+}
+
+// A backup folder with anything beside the manifest and the files it names
+// is no longer only a backup: --force refuses it, before the phone is read.
+// So is a folder that cannot be made.
+TEST_F(BackupFlow, ABackupWithMoreInItOrAnUnwritablePlaceIsRefusedBeforeThePhoneIsRead) {
+    const std::vector<std::pair<const char*, std::function<void()>>> extras = {
+        {"a note", [&] { WriteText(fs::path(dir) / "thesis.tex", "mine"); }},
+        {"a subfolder", [&] { fs::create_directories(fs::path(dir) / "drafts"); }},
+        {"a slot file it does not name", [&] { WriteText(fs::path(dir) / "2-5.bin", "x"); }},
+        {"a folder under a name it gives",
+         [&] {
+             fs::remove(fs::path(dir) / "17-19.bin");
+             fs::create_directories(fs::path(dir) / "17-19.bin");
+         }},
+    };
+    for (const auto& [name, extra] : extras) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir);
+        ASSERT_TRUE(Backup(kSomeSlots));
+        extra();
+        const auto before = NamesBelow(dir);
+        phone.calls.clear();
+        EXPECT_FALSE(Backup(kSomeSlots, true));
+        EXPECT_EQ(lastMessage(), "ERROR:The folder " + dir +
+                                     " holds files that are not part of a backup; nothing was "
+                                     "changed.");
+        EXPECT_TRUE(phone.calls.empty());
+        EXPECT_EQ(NamesBelow(dir), before);
+    }
+    WriteText(scratch.path() / "file", "not a folder");
+    dir = (scratch.path() / "file" / "backup").string();
+    phone.calls.clear();
+    EXPECT_FALSE(Backup(kSomeSlots));
+    EXPECT_EQ(ui.events.back(), "error:Cannot create file " + dir);
+    EXPECT_TRUE(phone.calls.empty());
 }
 
 TEST_F(BackupFlow, RestoreWritesEachSlotAndChecksItByteForByte) {

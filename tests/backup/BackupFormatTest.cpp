@@ -1,6 +1,6 @@
 #include "backup/BackupManifest.h"
 #include "backup/BackupSlots.h"
-#include "backup/Sha256.h"
+#include "common/Sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +99,11 @@ TEST(BackupManifest, RefusesWhatThisProgramNeverWrites) {
         edited("\"18-0\"", "\"18-9\""),
         edited("\"port\": 2", "\"port\": 9"),
         edited("\"name\": \"Snake\",", ""),
+        // Slots outside the backup's set, present or absent.
+        edited("\"slot\": \"18-9\",\n      \"file\": \"18-9.bin\"",
+               "\"slot\": \"0-0\",\n      \"file\": \"0-0.bin\""),
+        edited("\"18-0\"", "\"18-32\""),
+        edited("\"18-0\"", "\"17-18\""),
     };
     for (const std::string& text : damaged)
         EXPECT_FALSE(ParseManifest(text)) << text;

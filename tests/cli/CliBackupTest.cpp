@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <future>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,6 +194,64 @@ TEST_F(CliBackup, FoldersAndListsThatAreRefused) {
     r = box.run({"restore", backupDir(), "--slots", "18-9", "--dry-run"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ERROR: The backup in " + backupDir() + " holds no slot 18-9\n");
+}
+
+// Two backups into the same new folder at once: one wins, the other says the
+// folder is taken and leaves nothing behind.
+TEST_F(CliBackup, TwoBackupsIntoOneNewFolderAtOnce) {
+    auto start = [&] {
+        return std::async(std::launch::async, [&] {
+            return box.run({"backup", backupDir(), "--wait", "30"});
+        });
+    };
+    auto first = start();
+    auto second = start();
+    const CliRun a = first.get();
+    const CliRun b = second.get();
+    ASSERT_EQ(std::min(a.status, b.status), 0) << a.err << b.err;
+    const CliRun& lost = a.status == 0 ? b : a;
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.err, "ERROR: The folder " + backupDir() +
+                            " already holds a backup; add --force to "
+                            "replace it.\n");
+    for (const auto& entry : fs::directory_iterator(box.root()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".saved"))
+            << entry.path() << " was left behind";
+    EXPECT_EQ(box.run({"diff", backupDir()}).status, 0);
+}
+
+// The backup goes into the folder a link names; the link stays a link.
+TEST_F(CliBackup, ALinkedFolderTakesTheBackupAndStaysALink) {
+    const fs::path link = box.root() / "link";
+    const fs::path target = box.root() / "elsewhere";
+    fs::create_directory_symlink(target, link);
+    auto r = box.run({"backup", link.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(target / "manifest.json"));
+    r = box.run({"backup", link.string(), "--force", "--slots", "2-18"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(box.run({"diff", link.string()}).status, 0);
+}
+
+TEST_F(CliBackup, NoFolderNameAndNoBackup) {
+    EXPECT_EQ(box.run({"backup", ""}).status, 2);
+    EXPECT_FALSE(fs::exists(box.work() / "manifest.json"));
+    const std::string missing = (box.root() / "gone").string();
+    for (const char* command : {"restore", "diff"}) {
+        const CliRun r = box.run({command, missing, "--yes"});
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.err, "ERROR: There is no backup in " + missing + ".\n") << command;
+    }
+    // What a killed backup left is named, and the next backup clears it.
+    const fs::path leftover = box.root() / ".gone.partial-2147483646-1";
+    WriteText(leftover / "18-9.bin", "part");
+    const CliRun r = box.run({"restore", missing, "--yes"});
+    EXPECT_EQ(r.err, "ERROR: There is no backup in " + missing +
+                         ".\nAn interrupted backup left beside it: .gone.partial-2147483646-1\n");
+    ASSERT_EQ(box.run({"backup", missing}).status, 0);
+    EXPECT_FALSE(fs::exists(leftover));
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -79,27 +82,31 @@ TEST(CliUsage, ASettingsFileThatCannotBeOneIsAUsageError) {
     }
 }
 
-// Data that did not all reach stdout is a failure, never a success.
+// Data that did not all reach stdout is a failure, never a success; the
+// manual and the version too.
 TEST(CliFailures, AnOutputThatCannotBeWrittenIsAnError) {
     CliSandbox box;
     box.setSlot("18-9", Bytes(3, 1));
-    ProgramOptions run;
-    run.argv = {"/bin/sh",
-                "-c",
-                "exec \"$@\" >/dev/full",
-                "sh",
-                CliProgram().string(),
-                "-s",
-                box.settings().string(),
-                "list"};
-    run.env = {{"GBP_PHONE_DIR", box.phoneRoot().string()},
-               {"XDG_DATA_HOME", (box.root() / "data").string()}};
-    run.workDir = box.work();
-    run.outputDir = box.root();
-    const auto r = RunProgram(run);
-    EXPECT_EQ(r.status, 1);
-    const std::string line = "ERROR: cannot write the output: No space left on device\n";
-    EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), line.size())), line) << r.err;
+    for (const char* asked : {"list", "--help", "--version"}) {
+        SCOPED_TRACE(asked);
+        ProgramOptions run;
+        run.argv = {"/bin/sh",
+                    "-c",
+                    "exec \"$@\" >/dev/full",
+                    "sh",
+                    CliProgram().string(),
+                    "-s",
+                    box.settings().string(),
+                    asked};
+        run.env = {{"GBP_PHONE_DIR", box.phoneRoot().string()},
+                   {"XDG_DATA_HOME", (box.root() / "data").string()}};
+        run.workDir = box.work();
+        run.outputDir = box.root();
+        const auto r = RunProgram(run);
+        EXPECT_EQ(r.status, 1);
+        const std::string line = "ERROR: cannot write the output: No space left on device\n";
+        EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), line.size())), line) << r.err;
+    }
 }
 
 // The line after "Can't Init GPB Mode" gives the library's answer, and what
@@ -111,7 +118,7 @@ TEST(CliSession, ANoSessionErrorTellsTheLibrarysAnswer) {
         {"[faults]\nInitGBPMode = -12\n", "answered -12.\n"},
         {"[faults]\nInitGBPMode = -1\n", "answered -1: the link refused to open a session.\n"},
         {"[faults]\nInitGBPMode = -8\n",
-         "answered -8: the phone folder cannot be read or written.\n"},
+         "answered -8: the phone's folder cannot be read or written.\n"},
     };
     for (const auto& [ini, hint] : cases) {
         SCOPED_TRACE(ini);
@@ -237,6 +244,37 @@ TEST(CliSettings, AnInstalledProgramReadsTheConfigurationFolder) {
     EXPECT_EQ(r.out, "1. {18-20}  < Data >  9\n");
 }
 
+// The window's settings file, found without -s, that is there but cannot be
+// read stops the command as -s would: it may name another port.
+TEST(CliSettings, ADefaultSettingsFileThatCannotBeReadIsAUsageError) {
+    CliSandbox box;
+    const fs::path bin = box.root() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(CliProgram(), bin / "adeduze-cli");
+    fs::copy_file(CliProgram().parent_path() / "libgbp.so", bin / "libgbp.so");
+    box.setSlot("18-9", Bytes(9, 0x55));
+    CliRunOptions installed;
+    installed.program = bin / "adeduze-cli";
+    installed.withSettings = false;
+    const fs::path ini = bin / "adeduze.INI";
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { fs::create_directories(ini); }, "not a regular file"},
+        {[&] {
+             fs::remove_all(ini);
+             WriteText(ini, "[Manager]\nCOM-Port=1\n" + std::string(64 * 1024, ';'));
+         },
+         "larger than 64 KiB"},
+    };
+    for (const auto& [make, reason] : cases) {
+        SCOPED_TRACE(reason);
+        make();
+        const auto r = box.run({"clear", "18-9"}, installed);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(ini.string() + ": " + reason), std::string::npos) << r.err;
+        EXPECT_EQ(box.slot("18-9"), Bytes(9, 0x55));
+    }
+}
+
 TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
     struct Case {
         std::string phoneIni;
@@ -269,11 +307,15 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
          "ERROR: Error reading section 18-9",
          ""},
         {"[faults]\nReadNVMFile 2-18 = -8\n", {"prefs"}, "ERROR: Error reading section 2-18", ""},
-        {"", {"upload", "18-9", "missing.bin"}, "ERROR: Cannot open file missing.bin", ""},
+        // WORK/ stands for the working folder: a named file is told with its full path.
+        {"",
+         {"upload", "18-9", "missing.bin"},
+         "ERROR: Cannot open file WORK/missing.bin: No such file or directory",
+         ""},
         {"", {"upload", "2-10", "big.bin"}, "ERROR: Can't uplod - file too big!", ""},
         {"",
          {"download", "18-9", "no/such/dir/out.bin"},
-         "ERROR: Cannot create file no/such/dir/out.bin",
+         "ERROR: Cannot create file WORK/no/such/dir/out.bin: No such file or directory",
          ""},
     };
     for (const auto& c : cases) {
@@ -287,8 +329,11 @@ TEST(CliFailures, PhoneFaultsAndFileErrorsExitWith1) {
         WriteBytes(box.work() / "big.bin", Bytes(2049, 0x77));
         box.setPhoneIni(c.phoneIni);
         const auto r = box.run(c.args);
+        std::string errLine = c.errLine;
+        if (const size_t work = errLine.find("WORK/"); work != std::string::npos)
+            errLine.replace(work, 4, std::filesystem::canonical(box.work()).string());
         EXPECT_EQ(r.status, 1) << c.args[0] << ' ' << r.err;
-        EXPECT_NE(r.err.find(c.errLine + "\n"), std::string::npos) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find(errLine + "\n"), std::string::npos) << c.args[0] << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.args[0];
     }
 }

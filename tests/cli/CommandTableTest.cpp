@@ -94,11 +94,17 @@ TEST(CommandTable, EveryRowRefusesWrongArgumentsWithStatus2) {
     for (const CliCommandRow& command : CliCommands()) {
         std::vector<std::vector<std::string>> wrong = {{command.name, "--no-such-option"}};
         std::vector<std::string> complete = {command.name};
+        bool optionalSeen = false;
         for (const CliArgumentRow& argument : command.arguments) {
             if (!IsPositional(argument))
                 continue;
-            wrong.push_back(complete); // one positional argument short
-            complete.push_back(argument.value == ValueKind::Slot ? "18-9" : "x");
+            // Optional arguments come together: all of them may be left out.
+            if (!argument.optional || optionalSeen)
+                wrong.push_back(complete); // one positional argument short
+            optionalSeen = optionalSeen || argument.optional;
+            complete.push_back(argument.value == ValueKind::Slot           ? "18-9"
+                               : argument.value == ValueKind::RecoveryStep ? "forget"
+                                                                           : "x");
         }
         complete.push_back("extra");
         wrong.push_back(complete);

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <map>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -33,7 +35,7 @@ const std::vector<FileCommand>& FileCommands() {
         {{"upload", "18-9", "--lzo"}, "ERROR: Can't uplod - file too big!"},
         {{"ufif2-lib", "--yes"}, "ERROR: Can't uplod - library file too big!"},
         {{"prg3-lib"}, "ERROR: Can't uplod - library file too big!"},
-        {{"merge"}, "ERROR: huge.bin is larger than 4194304 bytes"},
+        {{"merge"}, "/huge.bin is larger than 4194304 bytes"}, // after its full path
         {{"nvm-upload"}, ""}, // cut to its first 65536 bytes by design
     };
     return commands;
@@ -117,11 +119,21 @@ TEST(BoundedInput, ChosenFilesThatAreNoFilesOrHugeAreRefusedAtOnce) {
                 EXPECT_EQ(box.slot("17-19"), Bytes(65536, 0)) << where;
                 continue;
             }
-            const std::string expected = huge && !command.tooBigMessage.empty()
-                                             ? command.tooBigMessage
-                                             : "ERROR: Cannot open file " + file;
+            const std::string expected =
+                huge && !command.tooBigMessage.empty()
+                    ? command.tooBigMessage
+                    : "ERROR: Cannot open file " + (fs::canonical(box.work()) / file).string();
+            // An open or a read that failed has the system's reason; a file
+            // refused for what it is has none.
+            const std::map<std::string, std::string> reasons{
+                {"a file whose reads fail", ": Input/output error"},
+                {"a file that does not exist", ": No such file or directory"},
+                {"a file without read permission", ": Permission denied"},
+            };
+            const auto reason = reasons.find(input.name);
+            const std::string told = expected + (reason == reasons.end() ? "" : reason->second);
             EXPECT_EQ(run.status, 1) << where;
-            EXPECT_NE(run.err.find(expected + "\n"), std::string::npos) << where << ": " << run.err;
+            EXPECT_NE(run.err.find(told + "\n"), std::string::npos) << where << ": " << run.err;
             EXPECT_EQ(Snapshot(box.nvm()), phoneBefore) << where << ": the phone was changed";
             if (command.args[0] == "merge") {
                 EXPECT_FALSE(fs::exists(box.work() / (file + "_"))) << where;

@@ -51,7 +51,10 @@ CommandCase CaseOf(const CliCommandRow& command) {
     const auto scenario = Scenarios().find(command.name);
     CommandCase c{command.name, {command.name}};
     for (const CliArgumentRow& argument : command.arguments) {
-        if (!IsPositional(argument))
+        const bool named =
+            scenario != Scenarios().end() && scenario->second.values.contains(argument.names);
+        // Optional arguments are left out unless the scenario names them.
+        if (!IsPositional(argument) || (argument.optional && !named))
             continue;
         std::string value = ValueOfKind(argument.value);
         if (scenario != Scenarios().end() && scenario->second.values.contains(argument.names))
@@ -118,7 +121,8 @@ const std::vector<CommandCase>& AllCommands() {
 }
 
 const std::set<std::string>& CommandsWithoutPhone() {
-    static const std::set<std::string> names = {"merge"};
+    // recovery runs as its listing there.
+    static const std::set<std::string> names = {"merge", "recovery"};
     return names;
 }
 

@@ -207,4 +207,69 @@ TEST(KillSafety, AnInterruptedConversionLeavesTheSlotOldOrNew) {
     }
 }
 
+// Names in the folder that start with `prefix`.
+std::vector<std::string> NamesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A backup replaced with --force and stopped while its new folder is written
+// or put in place: the folder holds the old backup or the new one, whole.
+// An interruption the program can catch waits for the hidden folder to be
+// put in place or removed; what a kill leaves the next backup clears.
+TEST(KillSafety, AReplacedBackupIsOldOrNewWhenStopped) {
+    for (const int signal : {SIGKILL, SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        CliSandbox box;
+        const Bytes oldSlot = ProgramImage(0x20010000, "Old", kTransferSize, 6);
+        const Bytes newSlot = ProgramImage(0x20010000, "New", kTransferSize, 7);
+        box.setSlot("18-9", oldSlot);
+        const std::string dir = (box.root() / "saved").string();
+        ASSERT_EQ(box.run({"backup", dir}).status, 0);
+        box.setSlot("18-9", newSlot);
+        CliRunOptions options;
+        options.killWhen = [&] { return !NamesStartingWith(box.root(), ".saved.").empty(); };
+        options.killSignal = signal;
+        const CliRun run = box.run({"backup", dir, "--force"}, options);
+        EXPECT_FALSE(run.hung);
+        EXPECT_EQ(box.run({"restore", dir, "--dry-run"}).status, 0) << "not a whole backup";
+        const auto saved = ReadBytes(fs::path(dir) / "18-9.bin");
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(*saved == oldSlot || *saved == newSlot);
+        if (signal != SIGKILL) {
+            EXPECT_EQ(NamesStartingWith(box.root(), ".saved."), std::vector<std::string>{});
+        }
+        ASSERT_EQ(box.run({"backup", dir, "--force"}).status, 0);
+        EXPECT_EQ(NamesStartingWith(box.root(), ".saved."), std::vector<std::string>{});
+    }
+}
+
+// Ctrl-C, termination or a closed terminal while a downloaded file is saved:
+// its temporary file is renamed into place or removed before the program ends.
+TEST(KillSafety, AnInterruptedSaveLeavesNoTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        CliSandbox box;
+        const Bytes oldFile(70000, 'o');
+        const Bytes slotContent = ProgramImage(0x20010000, "Slot", kTransferSize, 5);
+        box.setSlot("18-9", slotContent);
+        WriteBytes(box.work() / "out.bin", oldFile);
+        CliRunOptions options;
+        options.killWhen = [&] { return !NamesStartingWith(box.work(), "out.bin.tmp-").empty(); };
+        options.killSignal = signal;
+        const CliRun run = box.run({"download", "18-9", "out.bin"}, options);
+        EXPECT_FALSE(run.hung);
+        EXPECT_EQ(NamesStartingWith(box.work(), "out.bin.tmp-"), std::vector<std::string>{});
+        const auto file = ReadBytes(box.work() / "out.bin");
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(*file == oldFile || *file == slotContent);
+    }
+}
+
 } // namespace

@@ -1,7 +1,10 @@
 #include "forms/BadAddrForm.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -34,6 +37,27 @@ TEST(BadAddrFormTest, ShowsTheLinesUntilOK) {
     // The text stays for the next showing.
     EXPECT_EQ(memo->toPlainText(),
               "offset: 52; UFIF Address:3581696\noffset: 60; UFIF Address:3581697");
+}
+
+// Enter closes the report wherever the focus is; the memo is read and copied,
+// never edited.
+TEST(BadAddrFormTest, EnterPressesOKAndTheMemoOnlyCopies) {
+    TBadAddrForm form;
+    auto* memo = form.findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    QString copied;
+    QTimer::singleShot(0, &form, [&] {
+        memo->setFocus();
+        QTest::keyClicks(memo, "typed");
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        QTest::keyClick(memo, Qt::Key_Return);
+    });
+    form.showLines({"offset: 40; UFIF Address:3581696"});
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(memo->toPlainText(), "offset: 40; UFIF Address:3581696");
+    EXPECT_EQ(copied, "offset: 40; UFIF Address:3581696");
 }
 
 } // namespace

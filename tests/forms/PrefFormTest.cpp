@@ -128,6 +128,22 @@ TEST_F(PrefFormTest, ShowingReadsTheRecordAndControlsWriteBack) {
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 
+// The keyboard starts at the mode shown; Enter, also in an edit, is "Update".
+TEST_F(PrefFormTest, EnterUpdatesAndTheKeyboardStartsAtTheShownMode) {
+    phone.setFile(2, 18, {'Z', 'U', 'V', '2', 0xFF, 0, 17, 2, 9, 18, 0, 0});
+    EXPECT_TRUE(control<QPushButton>("Button1")->isDefault());
+    EXPECT_FALSE(control<QPushButton>("Button2")->isDefault());
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, &form, [&] {
+        focused = form.focusWidget();
+        QTest::keyClicks(control<QLineEdit>("ssEdit"), "5");
+        QTest::keyClick(control<QLineEdit>("ssEdit"), Qt::Key_Return);
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(focused, item(2));
+    EXPECT_EQ(state.prefs.ssEdit, "175");
+}
+
 TEST_F(PrefFormTest, TickingAutorunShowsItsEdits) {
     phone.setFile(2, 18, {'Z', 'U', 'V', '2', 0x05, 0, 17, 2, 0, 18, 0, 0});
     execWhile(

@@ -250,6 +250,36 @@ TEST_F(SlotGridViewTest, ContextMenuOnlyOnRightReleaseWhileEnabled) {
     }
 }
 
+// The keyboard opens the menu too, at the current row, under the same rule.
+TEST_F(SlotGridViewTest, MenuKeyAndShiftF10OpenTheMenuAtTheCurrentRow) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowPoint(3));
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool enabled;
+        bool wanted;
+    };
+    const Case cases[] = {
+        {Qt::Key_Menu, Qt::NoModifier, true, true},
+        {Qt::Key_F10, Qt::ShiftModifier, true, true},
+        {Qt::Key_F10, Qt::NoModifier, true, false},
+        {Qt::Key_Menu, Qt::NoModifier, false, false},
+        {Qt::Key_F10, Qt::ShiftModifier, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.modifiers << " " << c.enabled);
+        state.slotMenuEnabled = c.enabled;
+        QSignalSpy spy(grid.get(), &SlotGridView::contextMenuWanted);
+        QTest::keyClick(grid.get(), c.key, c.modifiers);
+        ASSERT_EQ(spy.count(), c.wanted ? 1 : 0);
+        if (c.wanted) {
+            const QPoint at = grid->viewport()->mapFromGlobal(spy.front().front().toPoint());
+            EXPECT_EQ(grid->rowAt(at.y()), 2); // grid row 3
+        }
+        EXPECT_EQ(state.currentRow, 3);
+    }
+}
+
 TEST_F(SlotGridViewTest, MiddleColumnTakesWhatIsLeft) {
     const int client = grid->viewport()->width();
     EXPECT_EQ(grid->columnWidth(0), 75);

@@ -269,8 +269,9 @@ TEST_F(Ufif2Upload, AFileThatCannotBeOpenedWritesNothing) {
     ui.files = {missing};
     EXPECT_FALSE(run([](CommandContext& c) { UploadUfif2Library(c, 2, 17); }));
     EXPECT_TRUE(phone.calls.empty());
-    EXPECT_EQ(ui.events, (Calls{"file:Open1", "status:Uploading data...",
-                                "error:Cannot open file " + missing}));
+    EXPECT_EQ(ui.events,
+              (Calls{"file:Open1", "status:Uploading data...",
+                     "error:Cannot open file " + missing + ": No such file or directory"}));
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 

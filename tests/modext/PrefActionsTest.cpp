@@ -1,6 +1,7 @@
 #include "modext/PrefActions.h"
 #include "modext/PrefRecord.h"
 #include "tests/modext/ModextFixture.h"
+#include "tests/support/HeldCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,15 @@ TEST_F(SetPref, ClearsTheFlagBeforeThePhoneIsCalled) {
     run(SetPrefActionExecute);
     EXPECT_EQ(flagAtInit, std::vector<bool>{false});
     EXPECT_TRUE(state.slotMenuEnabled);
+}
+
+// An interruption waits from the record's write to the end of its check.
+TEST_F(SetPref, HoldsInterruptionsThroughTheWriteAndItsCheck) {
+    std::vector<std::string> log;
+    const PhoneLink noting = NotingHolds(phone.link(), log);
+    CommandContext other{state, noting, ui};
+    ASSERT_TRUE(RunCommand(other, [&] { SetPrefActionExecute(other); }));
+    EXPECT_TRUE(WritesAndChecksHeld(log)) << ::testing::PrintToString(log);
 }
 
 TEST_F(SetPref, ASessionFailureWritesNothingAndKeepsTheProgressText) {

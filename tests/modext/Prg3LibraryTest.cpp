@@ -173,9 +173,9 @@ TEST_F(Prg3Upload, CancelUnreadableAndOversizedFiles) {
     EXPECT_EQ(
         ui.events,
         (Calls{"file:Open1", "file:Open1", "status:Uploading data...",
-               "error:Cannot open file " + missing, "file:Open1", "status:Uploading data...",
-               "error:Cannot open file " + dir.path(""), "file:Open1", "status:Uploading data...",
-               "message:ERROR:Can't uplod - library file too big!"}));
+               "error:Cannot open file " + missing + ": No such file or directory", "file:Open1",
+               "status:Uploading data...", "error:Cannot open file " + dir.path(""), "file:Open1",
+               "status:Uploading data...", "message:ERROR:Can't uplod - library file too big!"}));
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 

@@ -150,10 +150,12 @@ TEST_F(ListMerge, ListsThatCannotBeReadWriteNothing) {
     dir.write(kReferenceListName, "R1 a\n");
     ui.files = {dir.path("missing.lib")};
     EXPECT_FALSE(run(Button8Click));
-    EXPECT_EQ(ui.events,
-              (Calls{"file:Open2", "file:Open2",
-                     std::string("error:Cannot open file ") + kReferenceListName, "file:Open2",
-                     "error:Cannot open file " + dir.path("missing.lib")}));
+    EXPECT_EQ(ui.events, (Calls{"file:Open2", "file:Open2",
+                                "error:Cannot open file " + dir.path(kReferenceListName) +
+                                    ": No such file or directory",
+                                "file:Open2",
+                                "error:Cannot open file " + dir.path("missing.lib") +
+                                    ": No such file or directory"}));
     EXPECT_TRUE(dir.read("list.lib_").empty());
     EXPECT_FALSE(std::filesystem::exists(dir.path("list.lib_")));
     EXPECT_FALSE(std::filesystem::exists(dir.path("missing.lib_")));
@@ -163,7 +165,7 @@ TEST_F(ListMerge, AListTooLongToReadSaysSo) {
     dir.write(kReferenceListName, std::string(kListFileLimit + 1, '#'));
     ui.files = {dir.write("list.lib", "C1 a\n")};
     EXPECT_FALSE(run(Button8Click));
-    EXPECT_EQ(ui.events, (Calls{"file:Open2", std::string("error:") + kReferenceListName +
+    EXPECT_EQ(ui.events, (Calls{"file:Open2", "error:" + dir.path(kReferenceListName) +
                                                   " is larger than 4194304 bytes"}));
     EXPECT_FALSE(std::filesystem::exists(dir.path("list.lib_")));
 }
@@ -174,7 +176,8 @@ TEST_F(ListMerge, AnOutputThatCannotBeWrittenIsReported) {
     std::filesystem::create_directory(chosen + "_");
     ui.files = {chosen};
     EXPECT_FALSE(run(Button8Click));
-    EXPECT_EQ(ui.events, (Calls{"file:Open2", "error:Cannot create file " + chosen + "_"}));
+    EXPECT_EQ(ui.events,
+              (Calls{"file:Open2", "error:Cannot create file " + chosen + "_: Is a directory"}));
     EXPECT_TRUE(std::filesystem::is_directory(chosen + "_"));
 }
 
@@ -233,7 +236,8 @@ TEST_F(ServiceSlot, UploadCancelAndUnreadableFile) {
     EXPECT_FALSE(run(Button9Click));
     EXPECT_TRUE(phone.calls.empty());
     EXPECT_EQ(ui.events, (Calls{"file:Open1", "file:Open1", "status:Uploading data...",
-                                "error:Cannot open file " + dir.path("missing.bin")}));
+                                "error:Cannot open file " + dir.path("missing.bin") +
+                                    ": No such file or directory"}));
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 

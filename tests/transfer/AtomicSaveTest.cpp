@@ -20,12 +20,12 @@ namespace {
 
 const Bytes kSaved = {'n', 'e', 'w'};
 
-void ExpectRefused(const std::string& path) {
+void ExpectRefused(const std::string& path, const std::string& reason) {
     try {
         WriteFileWhole(path, kSaved);
         ADD_FAILURE() << "saved over " << path;
     } catch (const AppError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file " + path);
+        EXPECT_EQ(std::string(error.what()), "Cannot create file " + path + ": " + reason);
     }
 }
 
@@ -72,7 +72,8 @@ TEST(AtomicSave, OnlyRegularFilesAreReplaced) {
         const std::string path = dir.file("s");
         kind.make(path);
         const fs::file_type before = fs::symlink_status(path).type();
-        ExpectRefused(path);
+        ExpectRefused(path,
+                      kind.what == std::string("folder") ? "Is a directory" : "Not a regular file");
         EXPECT_EQ(fs::symlink_status(path).type(), before);
         fs::remove(path);
         fs::remove(path + ".dev");

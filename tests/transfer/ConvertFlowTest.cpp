@@ -1,10 +1,13 @@
 #include "transfer/TransferCommands.h"
 
 #include "appstate/RecoveryStore.h"
+#include "common/Sha256.h"
 #include "tests/transfer/FlowFixture.h"
+#include "transfer/SlotTransfer.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -74,49 +77,147 @@ TEST_F(ConvertFlow, ConvertsKeepsACopyErasesAndWritesBack) {
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 
-// The original waits in the recovery folder from before the erase until the
-// write-back is verified; temp.prg keeps the converted program.
+// The original waits in a record of its own, named by port, slot and time,
+// from before the erase until the write-back is verified; temp.prg keeps the
+// converted program.
 TEST_F(ConvertFlow, TheOriginalIsKeptUntilTheWriteBackIsVerified) {
     const fs::path folder = RecoveryFolder();
     ASSERT_EQ(folder, dir.path() / "data" / "adeduze" / "recovery");
     phone.setFile(18, 9, Ufif20Program());
     phone.writeAltered[{18, 9}] = true;
     EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(ReadLocal((folder / "18-9.bin").string()), Ufif20Program());
-    const Bytes record = ReadLocal((folder / "18-9.txt").string());
-    const std::string text(record.begin(), record.end());
-    EXPECT_EQ(text.rfind("slot=18-9\nport=1\ntime=", 0), 0u) << text;
+    const auto records = RecoveryRecords();
+    ASSERT_EQ(records.size(), 1u);
+    const RecoveryEntry& kept = records.front();
+    EXPECT_TRUE(std::regex_match(kept.name, std::regex("COM1-18-9-\\d{8}T\\d{6}Z"))) << kept.name;
+    EXPECT_EQ(kept.copy, (folder / (kept.name + ".bin")).string());
+    EXPECT_EQ(ReadLocal(kept.copy), Ufif20Program());
+    const Bytes record = ReadLocal(kept.record);
+    EXPECT_TRUE(std::regex_match(std::string(record.begin(), record.end()),
+                                 std::regex("slot=18-9\nport=1\ntime=\\d{4}-\\d\\d-\\d\\dT"
+                                            "\\d\\d:\\d\\d:\\d\\dZ\nlength=" +
+                                            std::to_string(Ufif20Program().size()) +
+                                            "\nsha256=" + Sha256Hex(Ufif20Program()) + "\n")));
+    EXPECT_EQ(kept.damage, "");
     EXPECT_EQ(TempPrg(), ConvertedForZ7());
 
-    // A second conversion that fails as well keeps the older copy.
-    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(ReadLocal((folder / "18-9.bin").string()), Ufif20Program());
-
-    // The next command tells of it once; a verified rewrite of the slot ends it.
+    // The next command tells of it once, naming the commands that restore and forget it.
     AppState fresh;
     ScriptedUi person;
     CommandContext cx{fresh, phone.link(), person};
     phone.writeAltered.clear();
     EXPECT_TRUE(RunCommand(cx, [&] { ConvertActionExecute(cx, kSlot); }));
-    const std::string copy = (folder / "18-9.bin").string();
     EXPECT_EQ(person.eventsOf("message").front(),
-              "Recovery:Slot 18-9 was erased and may not hold its old content: a conversion was "
-              "interrupted. The old content is kept in " +
-                  copy + "; to put it back: adeduze-cli upload 18-9 " + copy + " --no-convert");
-    EXPECT_FALSE(fs::exists(folder / "18-9.bin"));
-    EXPECT_FALSE(fs::exists(folder / "18-9.txt"));
+              "Recovery:Slot 18-9 on COM1 was erased and may not hold its old content: a "
+              "conversion was interrupted. The old content is kept in " +
+                  kept.copy + "; to put it back: adeduze-cli recovery restore " + kept.copy +
+                  "; to drop it: adeduze-cli recovery forget " + kept.copy);
+    // That verified conversion dropped its own record only: the first one
+    // holds other bytes than it wrote.
+    ASSERT_EQ(RecoveryRecords().size(), 1u);
+    EXPECT_EQ(RecoveryRecords().front().name, kept.name);
     EXPECT_TRUE(RunCommand(cx, [] {}));
     EXPECT_EQ(person.eventsOf("message").size(), 2u); // told once, then the upload's box
 }
 
+// Every conversion keeps what it is about to erase, whatever records of the
+// slot there are, and lets go only of its own; records of another port are
+// another phone's.
+TEST_F(ConvertFlow, EachConversionKeepsItsOwnCopy) {
+    const Bytes snake = UfifProgram(0x20000000, "Snake", {0x4801B403, 0, 0x36A9D1, 0x36A700});
+    phone.setFile(18, 9, snake);
+    phone.writeAltered[{18, 9}] = true;
+    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+    // A different program goes into the slot and its conversion fails too.
+    phone.setFile(18, 9, Ufif20Program());
+    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+    std::vector<Bytes> kept;
+    for (const RecoveryEntry& entry : RecoveryRecords())
+        kept.push_back(ReadLocal(entry.copy));
+    std::sort(kept.begin(), kept.end());
+    std::vector<Bytes> expected{snake, Ufif20Program()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+
+    // The same slot on COM2 converts well: COM1's records stay.
+    phone.writeAltered.clear();
+    state.portIndex = 1;
+    phone.setFile(18, 9, Ufif20Program());
+    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+    EXPECT_EQ(RecoveryRecords().size(), 2u);
+    for (const RecoveryEntry& entry : RecoveryRecords())
+        EXPECT_TRUE(entry.name.starts_with("COM1-")) << entry.name;
+
+    // Without the byte check the write-back is not known to hold the program:
+    // the record stays.
+    state.verifyWrites = false;
+    phone.setFile(18, 9, Ufif20Program());
+    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+    EXPECT_EQ(RecoveryRecords().size(), 3u);
+}
+
+// A verified write of exactly a record's bytes into its slot on its port ends
+// the record, whatever command made it; other bytes, another port or a
+// write judged by size alone do not.
+TEST_F(ConvertFlow, AVerifiedWriteOfARecordsBytesEndsIt) {
+    phone.setFile(18, 9, Ufif20Program());
+    phone.writeAltered[{18, 9}] = true;
+    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+    phone.writeAltered.clear();
+    ASSERT_EQ(RecoveryRecords().size(), 1u);
+    auto write = [&](int portIndex, bool verify, const Bytes& bytes) {
+        state.portIndex = portIndex;
+        state.verifyWrites = verify;
+        WriteAndVerify(ctx, kSlot, bytes, "failed");
+    };
+    write(0, true, ConvertedForZ7());
+    write(1, true, Ufif20Program());
+    write(0, false, Ufif20Program());
+    EXPECT_EQ(RecoveryRecords().size(), 1u);
+    write(0, true, Ufif20Program());
+    EXPECT_EQ(RecoveryRecords().size(), 0u);
+}
+
+// An erase that fails leaves the slot as it was: no record is left behind to
+// be announced, and nothing claims a copy in temp.prg.
+TEST_F(ConvertFlow, AFailedEraseLeavesNoRecord) {
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"no session for the erase",
+         [&] {
+             phone.initResults = {0, 1};
+         }},
+        {"the erase does not take",
+         [&] {
+             phone.clearIgnored[{18, 9}] = true;
+         }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        phone.setFile(18, 9, Ufif20Program());
+        fault();
+        EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
+        EXPECT_EQ(phone.file(18, 9), Ufif20Program());
+        EXPECT_EQ(RecoveryRecords().size(), 0u);
+        for (const std::string& message : ui.eventsOf("message"))
+            EXPECT_EQ(message.find("temp.prg"), std::string::npos) << message;
+        EXPECT_EQ(std::count(phone.calls.begin(), phone.calls.end(),
+                             "WriteNVMFile(18,9," + std::to_string(Ufif20Program().size()) + ")"),
+                  0);
+        phone.clearIgnored.clear();
+        phone.calls.clear();
+    }
+}
+
 // Nothing is erased when the original cannot be kept.
 TEST_F(ConvertFlow, NothingIsErasedWithoutARecoveryCopy) {
-    std::filesystem::create_directories(RecoveryFolder() / "18-9.bin");
+    std::filesystem::create_directories(RecoveryFolder().parent_path());
+    WriteBytes(RecoveryFolder().string(), Bytes{1}); // a file where the folder should be
     phone.setFile(18, 9, Ufif20Program());
     EXPECT_FALSE(Run(ConvertActionExecute, kSlot));
     EXPECT_EQ(phone.file(18, 9), Ufif20Program());
-    EXPECT_EQ(ui.events.back(),
-              "error:Cannot create file " + (RecoveryFolder() / "18-9.bin").string());
+    EXPECT_EQ(ui.events.back().rfind("error:Cannot create file " + RecoveryFolder().string(), 0),
+              0u)
+        << ui.events.back();
 }
 
 TEST_F(ConvertFlow, AProgramOfExactlyTheBufferSizeIsConverted) {
@@ -254,7 +355,9 @@ TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
          true,
          kRead,
          Concat({converting,
-                 {"status:Convert done!", "report:1", "error:Cannot create file temp.prg"}})},
+                 // Nothing was converted: the status says so again.
+                 {"status:Convert done!", "report:1", "status:Converting data...",
+                  "error:Cannot create file TEMP_PRG: Is a directory"}})},
     };
     for (const auto& c : cases) {
         phone.calls.clear();
@@ -275,7 +378,12 @@ TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
 
         Run(ConvertActionExecute, kSlot);
         EXPECT_EQ(phone.calls, c.calls) << c.name;
-        EXPECT_EQ(ui.events, c.events) << c.name;
+        Calls events = c.events;
+        // The message names temp.prg with its full path.
+        if (c.tempPrgBlocked)
+            events.back().replace(events.back().find("TEMP_PRG"), 8,
+                                  (dir.path() / "temp.prg").string());
+        EXPECT_EQ(ui.events, events) << c.name;
         EXPECT_EQ(phone.file(18, 9), Ufif20Program()) << c.name;
         EXPECT_EQ(std::filesystem::is_regular_file(dir.path() / "temp.prg"), false) << c.name;
         EXPECT_TRUE(state.slotMenuEnabled) << c.name;
@@ -283,7 +391,7 @@ TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
     }
 }
 
-TEST_F(ConvertFlow, FailuresAfterTheEraseLeaveTheCopyInTempPrg) {
+TEST_F(ConvertFlow, FailuresFromTheEraseOnLeaveTheCopyInTempPrg) {
     const size_t n = Ufif20Program().size();
     struct Case {
         const char* name;
@@ -293,12 +401,9 @@ TEST_F(ConvertFlow, FailuresAfterTheEraseLeaveTheCopyInTempPrg) {
         bool namesTheCopy; // the person is told where the converted program is
     };
     const std::vector<Case> cases = {
-        // The erase's own session fails; the conversion goes on and writes.
-        {"erase session",
-         {0, 1},
-         Concat({kRead, {"InitGBPMode(1)"}, Write(n), Scan(n)}),
-         ConvertedForZ7(),
-         false},
+        // The erase's own session fails: the slot was not touched, and the
+        // conversion ends there.
+        {"erase session", {0, 1}, Concat({kRead, {"InitGBPMode(1)"}}), Ufif20Program(), false},
         {"write session",
          {0, 0, 1},
          Concat({kRead, kClear, {"InitGBPMode(1)"}}),

@@ -111,8 +111,9 @@ TEST_F(DownloadFlow, AFileThatCannotBeCreatedKeepsTheOldOne) {
     const std::string blocked = dir.file("no-such-folder/slot.bin");
     ui.files = {blocked};
     EXPECT_FALSE(Run(DownloadActionExecute, kSlot));
-    EXPECT_EQ(ui.events, (Calls{"status:Downloading data...", "file:Save1",
-                                "error:Cannot create file " + blocked}));
+    EXPECT_EQ(ui.events,
+              (Calls{"status:Downloading data...", "file:Save1",
+                     "error:Cannot create file " + blocked + ": No such file or directory"}));
     EXPECT_EQ(ui.status, "Downloading data...");
     EXPECT_TRUE(state.slotMenuEnabled);
 }
@@ -249,7 +250,8 @@ TEST_F(PlayGifFlow, ATempGifThatCannotBeReplacedOpensNothing) {
     phone.setFile(18, 12, Bytes{'G', 'I', 'F'});
     EXPECT_FALSE(Run(PlayGIFActionExecute, kSlot));
     EXPECT_EQ(ui.events, (Calls{"status:Downloading data...", "status:Downloaded!",
-                                "error:Cannot create file temp.gif"}));
+                                "error:Cannot create file " + (dir.path() / "temp.gif").string() +
+                                    ": Is a directory"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "temp.gif"));
     EXPECT_TRUE(state.slotMenuEnabled);
 }

@@ -30,13 +30,16 @@ Bytes WithNops(Bytes bytes, size_t pairs) {
     return bytes;
 }
 
-void ExpectCannotOpen(const std::string& path, const std::function<void()>& read) {
+// The full path, then the system's reason where the failing call gave one.
+void ExpectCannotOpen(const std::string& path, const std::function<void()>& read,
+                      const std::string& reason = "") {
     try {
         read();
         ADD_FAILURE() << "no error for " << path;
     } catch (const AppError& e) {
         EXPECT_EQ(e.kind(), AppError::Kind::StandardError);
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file " + path + (reason.empty() ? "" : ": " + reason));
     }
 }
 
@@ -144,9 +147,17 @@ TEST(ReadTrimmedUpload, RefusesWhatIsNotARegularReadableFile) {
     // Opens, but every read fails.
     const std::string unreadable = "/proc/self/mem";
 
-    for (const std::string& path : {dir.path().string(), fifo, missing, unreadable}) {
-        ExpectCannotOpen(path, [&] { ReadTrimmedUpload(path, 65536); });
-        ExpectCannotOpen(path, [&] { ReadFilePrefix(path, 65536); });
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.path().string(), ""},
+        {fifo, ""},
+        {missing, "No such file or directory"},
+        {unreadable, "Input/output error"},
+    };
+    for (const auto& [path, reason] : cases) {
+        ExpectCannotOpen(
+            path, [&] { ReadTrimmedUpload(path, 65536); }, reason);
+        ExpectCannotOpen(
+            path, [&] { ReadFilePrefix(path, 65536); }, reason);
     }
 }
 
@@ -158,7 +169,8 @@ TEST(ReadTrimmedUpload, RefusesAFileWithoutReadPermission) {
     ScratchFolder dir;
     const std::string path = WriteFile(dir, "secret.bin", BytePattern(4));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    ExpectCannotOpen(path, [&] { ReadTrimmedUpload(path, 65536); });
+    ExpectCannotOpen(
+        path, [&] { ReadTrimmedUpload(path, 65536); }, "Permission denied");
 }
 
 TEST(ReadFilePrefix, CutsLongFilesAndKeepsShortOnes) {

@@ -73,13 +73,16 @@ TEST_F(UploadFlow, CancelledFileDialogDoesNothing) {
 
 TEST_F(UploadFlow, AFileThatCannotBeOpenedWritesNothing) {
     for (Command command : {UploadActionExecute, UploadLZOActionExecute}) {
-        for (const std::string& path : {dir.file("missing.bin"), dir.path().string()}) {
+        // A missing file has the system's reason; a folder opens and is refused.
+        for (const auto& [path, told] :
+             {std::pair{dir.file("missing.bin"), std::string(": No such file or directory")},
+              std::pair{dir.path().string(), std::string()}}) {
             ui.events.clear();
             state.slotMenuEnabled = false;
             ui.files = {path};
             EXPECT_FALSE(Run(command, kBig));
             EXPECT_EQ(ui.events, (Calls{"file:Open1", "status:Uploading data...",
-                                        "error:Cannot open file " + path}));
+                                        "error:Cannot open file " + path + told}));
             EXPECT_TRUE(phone.calls.empty());
             EXPECT_TRUE(state.slotMenuEnabled);
         }

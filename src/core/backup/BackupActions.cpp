@@ -2,17 +2,16 @@
 
 #include "backup/BackupFolder.h"
 #include "backup/BackupSlots.h"
+#include "platform/LocalFiles.h"
 #include "transfer/SlotScan.h"
-
-#include <filesystem>
 
 namespace {
 
 // True when the folder exists and holds something: CheckBackupTarget then
 // refuses it unless it holds a backup that may be replaced.
 bool HoldsAnything(const std::string& dir) {
-    std::error_code ec;
-    return std::filesystem::is_directory(dir, ec) && !std::filesystem::is_empty(dir, ec);
+    const auto entries = FolderEntries(FollowLinks(dir));
+    return entries && !entries->empty();
 }
 
 } // namespace

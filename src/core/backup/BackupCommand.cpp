@@ -2,7 +2,7 @@
 
 #include "backup/BackupFolder.h"
 #include "backup/BackupTexts.h"
-#include "backup/Sha256.h"
+#include "common/Sha256.h"
 #include "common/UtcTime.h"
 #include "slots/FormatTagLabel.h"
 #include "slots/SlotKindName.h"

@@ -43,8 +43,12 @@ std::optional<SlotAddress> SlotField(const Json& value) {
     if (!value.is_string())
         return std::nullopt;
     const auto slot = ParseSlotText(value.get<std::string>());
-    // Only the form this program writes: no leading zeros.
+    // Only the form this program writes (no leading zeros), and only a slot a
+    // backup holds: a restore must never write anywhere else.
     if (!slot || SlotText(slot->section, slot->file) != value.get<std::string>())
+        return std::nullopt;
+    const auto& order = BackupSlotOrder();
+    if (std::find(order.begin(), order.end(), *slot) == order.end())
         return std::nullopt;
     return slot;
 }
@@ -132,4 +136,21 @@ std::optional<BackupManifest> ParseManifest(std::string_view text) {
 bool LooksLikeManifest(std::string_view text) {
     const Json json = Json::parse(text, nullptr, false);
     return json.is_object() && StringField(json, "format") == kFormat;
+}
+
+std::optional<std::set<std::string>> ManifestFileNames(std::string_view text) {
+    const Json json = Json::parse(text, nullptr, false);
+    if (!json.is_object() || StringField(json, "format") != kFormat)
+        return std::nullopt;
+    std::set<std::string> names;
+    const Json* slots = Field(json, "slots", Json::value_t::array);
+    if (!slots)
+        return names;
+    for (const Json& item : *slots) {
+        const auto file = item.is_object() ? StringField(item, "file") : std::nullopt;
+        for (SlotAddress slot : BackupSlotOrder())
+            if (file && *file == BackupFileName(slot))
+                names.insert(*file);
+    }
+    return names;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,10 +43,14 @@ std::string ManifestText(const BackupManifest& manifest);
 
 // nullopt when the text is not a manifest this program writes: not JSON,
 // another format or version, a field missing or of the wrong type, a slot
-// named twice, a file name other than BackupFileName, a size outside
-// 0..65536 or a digest that is not 64 lowercase hexadecimal digits.
+// named twice or outside BackupSlotOrder() (in "slots" or "absent"), a file name other than
+// BackupFileName, a size outside 0..65536 or a digest that is not 64 lowercase hexadecimal digits.
 std::optional<BackupManifest> ParseManifest(std::string_view text);
 
 // True when the text is a manifest of this program's format, damaged or not
 // (its "format" field), so that a folder holding one may be replaced.
 bool LooksLikeManifest(std::string_view text);
+
+// The slot files a manifest of this program's format names ("18-9.bin"),
+// read as far as it can be; nullopt when the text is no such manifest.
+std::optional<std::set<std::string>> ManifestFileNames(std::string_view text);

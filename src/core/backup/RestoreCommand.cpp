@@ -1,5 +1,7 @@
 #include "backup/BackupCommands.h"
 
+#include "appstate/InterruptHold.h"
+#include "appstate/RecoveryStore.h"
 #include "backup/BackupFolder.h"
 #include "backup/BackupTexts.h"
 #include "common/AppError.h"
@@ -27,6 +29,7 @@ bool Names(const std::optional<std::vector<SlotAddress>>& only, SlotAddress slot
 // Writes the bytes in one session and checks them in a second. False when the
 // check fails; nullopt when a session could not be opened (reported).
 std::optional<bool> WriteAndCheck(CommandContext& ctx, const RestoreStep& step) {
+    const InterruptHold hold;
     bool answeredFailure = false;
     {
         auto session = OpenSessionOrReport(ctx);
@@ -38,9 +41,12 @@ std::optional<bool> WriteAndCheck(CommandContext& ctx, const RestoreStep& step) 
     if (!session)
         return std::nullopt;
     const int32_t size = session->size(step.slot.section, step.slot.file);
-    return SlotHoldsWritten(*session, step.slot.section, step.slot.file, size, step.bytes,
-                            ctx.state.verifyWrites) &&
-           !answeredFailure;
+    const bool holds = SlotHoldsWritten(*session, step.slot.section, step.slot.file, size,
+                                        step.bytes, ctx.state.verifyWrites) &&
+                       !answeredFailure;
+    if (holds && ctx.state.verifyWrites)
+        DropRecordsHeldBy(step.slot, ctx.state.portNumber(), step.bytes);
+    return holds;
 }
 
 // " 3 slots unchanged.", or nothing when every slot was written.

@@ -5,9 +5,8 @@
 
 // Civil dates from the standard library alone: the same on every system, with
 // no gmtime_r/gmtime_s split and no shared static buffer.
-std::string UtcNowText() {
+std::string UtcTimeText(std::chrono::sys_seconds now) {
     using namespace std::chrono;
-    const auto now = floor<seconds>(system_clock::now());
     const auto day = floor<days>(now);
     const year_month_day date{day};
     const hh_mm_ss time{now - day};
@@ -18,4 +17,8 @@ std::string UtcNowText() {
                   static_cast<int>(time.minutes().count()),
                   static_cast<int>(time.seconds().count()));
     return text;
+}
+
+std::string UtcNowText() {
+    return UtcTimeText(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
 }

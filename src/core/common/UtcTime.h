@@ -1,6 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
-// The present time in UTC as ISO 8601 text to the second: 2026-12-12T15:00:00Z.
+// A time in UTC as ISO 8601 text to the second: 2026-12-12T15:00:00Z.
+std::string UtcTimeText(std::chrono::sys_seconds time);
+
+// The present time so.
 std::string UtcNowText();

@@ -17,8 +17,7 @@ std::vector<std::string> readList(const std::string& path) {
     auto text = ReadTextFile(path, kListFileLimit);
     // A list that could be opened but is too long is told as such.
     if (!text)
-        throw AppError::standard(path + " is larger than " + std::to_string(kListFileLimit) +
-                                 " bytes");
+        throw AppError::fileTooLarge(path, kListFileLimit);
     return SplitTextLines(*text);
 }
 

@@ -1,6 +1,7 @@
 #include "modext/LibrarySectionWriter.h"
 
 #include "appstate/InterruptHold.h"
+#include "appstate/RecoveryStore.h"
 #include "common/Texts.h"
 #include "phonelink/WrittenSlotCheck.h"
 
@@ -31,6 +32,8 @@ int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file,
         !answeredFailure;
     session->end();
     if (holds) {
+        if (ctx.state.verifyWrites)
+            DropRecordsHeldBy({section, file}, ctx.state.portNumber(), written);
         ctx.ui.showMessage("Section uploaded sucsessfully! Size: " + std::to_string(size) +
                                " bytes",
                            MessageKind::Success);

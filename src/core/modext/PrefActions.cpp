@@ -1,5 +1,6 @@
 #include "modext/PrefActions.h"
 
+#include "appstate/InterruptHold.h"
 #include "common/AppError.h"
 #include "common/IntegerText.h"
 #include "common/Texts.h"
@@ -109,6 +110,8 @@ void SetPrefActionExecute(CommandContext& ctx) {
     }
     const auto bytes = BuildPrefRecord(record);
 
+    // From the write to the end of its check an interruption waits.
+    const InterruptHold hold;
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return;

@@ -8,3 +8,15 @@ void InstallInterruptHandlers(bool (*isHeld)());
 
 // The signal number of an interruption kept pending, or 0.
 int PendingInterrupt();
+
+// A local save under way (a temporary file or a hidden folder beside its
+// target): an interruption that arrives meanwhile waits until the save has
+// ended, its temporary renamed into place or removed, and then ends the
+// program as it would have at once. Nested saves count.
+class LocalSaveInProgress {
+  public:
+    LocalSaveInProgress();
+    ~LocalSaveInProgress();
+    LocalSaveInProgress(const LocalSaveInProgress&) = delete;
+    LocalSaveInProgress& operator=(const LocalSaveInProgress&) = delete;
+};

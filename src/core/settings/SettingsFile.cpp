@@ -3,13 +3,12 @@
 #include "common/AppError.h"
 #include "common/IntegerText.h"
 #include "platform/AtomicSave.h"
-
-#include "platform/InputFile.h"
+#include "platform/LocalFiles.h"
+#include "platform/Utf8Path.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -118,16 +117,28 @@ StoredSettings ParseSettingsText(std::string_view text) {
     return s;
 }
 
+std::string SettingsFileProblem(const std::string& path) {
+    const WholeFile file = ReadFileWhole(path, kMaxSettingsFileSize);
+    switch (file.problem) {
+    case ReadProblem::None:
+    case ReadProblem::Missing:
+        return {};
+    case ReadProblem::NotRegular:
+        return "not a regular file";
+    case ReadProblem::TooLarge:
+        return "larger than 64 KiB";
+    case ReadProblem::Unreadable:
+        break;
+    }
+    return file.reason;
+}
+
 StoredSettings ReadSettingsFile(const std::string& path) {
-    auto file = InputFile::open(path);
-    if (!file)
+    const WholeFile file = ReadFileWhole(path, kMaxSettingsFileSize);
+    if (file.problem != ReadProblem::None)
         return {};
-    std::string bytes(kMaxSettingsFileSize, '\0');
-    const auto got = file->read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-    if (!got)
-        return {};
-    bytes.resize(*got);
-    return ParseSettingsText(bytes);
+    return ParseSettingsText(
+        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
 }
 
 std::string SettingsFileText(const StoredSettings& s) {
@@ -145,10 +156,9 @@ std::string SettingsFileText(const StoredSettings& s) {
 bool WriteSettingsFile(const std::string& path, const StoredSettings& settings) {
     const std::string text = SettingsFileText(settings);
     // The file under ~/.config may be the first of its folder.
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-        std::filesystem::create_directories(folder, error);
+    const std::string folder = Utf8FromPath(PathFromUtf8(path).parent_path());
+    if (!folder.empty())
+        CreateFolders(folder);
     try {
         WriteFileWhole(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     } catch (const AppError&) {

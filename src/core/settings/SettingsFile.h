@@ -40,8 +40,13 @@ std::string SettingsPathFor(std::string_view executablePath);
 // slot table falls back to its defaults.
 StoredSettings ParseSettingsText(std::string_view text);
 
-// Reads the settings file; a file that is missing, unreadable or not a
-// regular file gives the defaults.
+// Why a settings file that is there cannot be read: "not a regular file",
+// "larger than 64 KiB" or the system's words; "" when it can be read or is
+// not there at all.
+std::string SettingsFileProblem(const std::string& path);
+
+// Reads the settings file; a file that is missing, unreadable, larger than
+// 64 KiB or not a regular file gives the defaults.
 StoredSettings ReadSettingsFile(const std::string& path);
 
 // The file's text: sections Form and Manager, the eleven keys in their fixed order.

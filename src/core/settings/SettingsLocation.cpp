@@ -1,11 +1,12 @@
 #include "settings/SettingsLocation.h"
 
 #include "platform/FolderAccess.h"
+#include "platform/LocalFiles.h"
+#include "platform/Utf8Path.h"
 #include "settings/InstallLayout.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,8 @@ std::string Environment(const char* name) {
 }
 
 bool IsInstalled(const fs::path& programFolder) {
-    std::error_code error;
-    return fs::exists(programFolder / kPrivateLibraryFolderFromPrograms / "libgbp.so", error);
+    return KindOfPath(Utf8FromPath(programFolder / kPrivateLibraryFolderFromPrograms /
+                                   "libgbp.so")) != PathKind::Missing;
 }
 
 } // namespace
@@ -36,11 +37,10 @@ std::string ChooseSettingsPath(const SettingsPlaces& places) {
 }
 
 std::string SettingsPathForProgram(const std::string& besidePath) {
-    std::error_code error;
-    const fs::path folder = fs::absolute(fs::path(besidePath), error).parent_path();
+    const fs::path folder = PathFromUtf8(AbsolutePath(besidePath)).parent_path();
     SettingsPlaces places;
     places.besidePath = besidePath;
-    places.besideUsable = FolderIsWritable(folder.string()) && !IsInstalled(folder);
+    places.besideUsable = FolderIsWritable(Utf8FromPath(folder)) && !IsInstalled(folder);
     places.xdgConfigHome = Environment("XDG_CONFIG_HOME");
     places.home = Environment("HOME");
     return ChooseSettingsPath(places);

@@ -7,11 +7,25 @@ namespace {
 constexpr int32_t kPortCount = 4;
 }
 
-StoredSettings SettingsStore::load() const {
-    return unsaved_ ? *unsaved_ : ReadSettingsFile(path_);
+StoredSettings SettingsStore::load(Ui& ui) {
+    if (unsaved_)
+        return *unsaved_;
+    if (!unreadable_) {
+        const std::string problem = SettingsFileProblem(path_);
+        if (!problem.empty()) {
+            unreadable_ = true;
+            ui.showMessage(SettingsReadFailureText(path_, problem), MessageKind::Error);
+        }
+    }
+    return unreadable_ ? StoredSettings{} : ReadSettingsFile(path_);
 }
 
 bool SettingsStore::save(const StoredSettings& settings, Ui& ui) {
+    // What the person wrote there by hand is not replaced by the defaults.
+    if (unreadable_) {
+        unsaved_ = settings;
+        return false;
+    }
     if (WriteSettingsFile(path_, settings)) {
         unsaved_.reset();
         return true;
@@ -26,6 +40,10 @@ bool SettingsStore::save(const StoredSettings& settings, Ui& ui) {
 
 std::string SettingsWriteFailureText(const std::string& path) {
     return "Cannot save the settings to " + path;
+}
+
+std::string SettingsReadFailureText(const std::string& path, const std::string& reason) {
+    return "Cannot read the settings file " + path + ": " + reason;
 }
 
 void ApplySettings(AppState& state, const StoredSettings& settings) {

@@ -17,8 +17,11 @@ class SettingsStore {
     const std::string& path() const { return path_; }
 
     // The stored settings. After a save that could not be written, the values
-    // of that save: the file no longer says what the person chose.
-    StoredSettings load() const;
+    // of that save: the file no longer says what the person chose. A file
+    // that is there but cannot be read gives the defaults; the person is told
+    // once ("Cannot read the settings file PATH: REASON", caption "ERROR") and
+    // the file is never written over in this run.
+    StoredSettings load(Ui& ui);
 
     // Writes the settings file. When it cannot be written, the person is told
     // once per run (a message naming the file, caption "ERROR") and the
@@ -29,10 +32,14 @@ class SettingsStore {
     std::string path_;
     std::optional<StoredSettings> unsaved_;
     bool failureReported_ = false;
+    bool unreadable_ = false; // the file was there and could not be read: it stays
 };
 
 // The message shown when the settings file cannot be written.
 std::string SettingsWriteFailureText(const std::string& path);
+
+// The message shown when the settings file is there but cannot be read.
+std::string SettingsReadFailureText(const std::string& path, const std::string& reason);
 
 // What loading the settings does to the shared state: the ranges, the port
 // (-1, no selection, for a stored index outside 0..3), the firmware choice

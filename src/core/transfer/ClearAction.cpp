@@ -4,14 +4,13 @@
 
 #include <array>
 
-void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
-    RequireEntryPoints(ctx.link, std::array{LinkCall::Clear, LinkCall::Size, LinkCall::Read});
+bool EraseSlot(CommandContext& ctx, SlotAddress slot) {
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Erasing section...");
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
-            return;
+            return false;
         const bool answeredFailure = session->clear(slot.section, slot.file) < 0;
         // The scan reports its own errors; a slot it still finds holding
         // something was not erased, whatever the erase answered, and an erase
@@ -23,10 +22,16 @@ void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
             ctx.ui.showMessage("Error erasing section " + SlotText(slot.section, slot.file),
                                MessageKind::Error);
             ctx.ui.setStatus("Erasing section...");
-            return;
+            return false;
         }
     }
     ctx.ui.setStatus("Erased!");
     ctx.ui.repaintGrid();
     ctx.state.slotMenuEnabled = true;
+    return true;
+}
+
+void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Clear, LinkCall::Size, LinkCall::Read});
+    EraseSlot(ctx, slot);
 }

@@ -43,20 +43,34 @@ void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
         if (ConvertUfif20(ctx, buffer) > 0)
             ctx.ui.showReport(ctx.state.reportLines);
     }
-    WriteFileWhole("temp.prg", buffer);
-    // temp.prg holds the converted program; the original goes to the
-    // recovery folder alone, so a second conversion never overwrites the
-    // only copy. Nothing is erased when it cannot be kept.
-    KeepRecoveryCopy(slot, ctx.state.portNumber(), original);
+    try {
+        WriteFileWhole("temp.prg", buffer);
+    } catch (const AppError&) {
+        // Nothing was converted: the status must not say it was.
+        ctx.ui.setStatus("Converting data...");
+        throw;
+    }
+    // temp.prg holds the converted program; the original goes to a recovery
+    // record of this conversion alone, so no conversion ever overwrites or
+    // drops another's copy. Nothing is erased when it cannot be kept.
+    const std::string record = KeepRecoveryCopy(slot, ctx.state.portNumber(), original);
 
     // From the erase to the end of the write-back's check an interruption
     // would leave the slot lost: it waits.
     const InterruptHold hold;
-    ClearActionExecute(ctx, slot);
+    if (!EraseSlot(ctx, slot)) {
+        // The slot was not erased: it still holds its original.
+        DropRecoveryRecord(record);
+        return;
+    }
 
     ctx.ui.setStatus(kUploadingDataText);
     // The slot is empty now: when the program cannot be written back, the
     // person must learn where the converted copy is.
-    if (WriteAndVerify(ctx, slot, buffer, kConvertUploadFailedText) == WriteOutcome::NoSession)
+    const WriteOutcome outcome = WriteAndVerify(ctx, slot, buffer, kConvertUploadFailedText);
+    if (outcome == WriteOutcome::NoSession)
         ctx.ui.showMessage(kConvertedCopyText, MessageKind::Error);
+    // Only a write-back checked byte for byte lets the original go.
+    if (outcome == WriteOutcome::Verified && ctx.state.verifyWrites)
+        DropRecoveryRecord(record);
 }

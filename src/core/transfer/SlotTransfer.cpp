@@ -60,8 +60,9 @@ WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<con
     }
     ctx.ui.repaintGrid();
     if (verified) {
-        // The slot holds its new content: an old one kept for it is done with.
-        DropRecoveryCopy(slot);
+        // The slot holds these bytes: a record of exactly them is done with.
+        if (ctx.state.verifyWrites)
+            DropRecordsHeldBy(slot, ctx.state.portNumber(), bytes);
         ctx.ui.showMessage(kUploadedText, MessageKind::Success);
         ctx.ui.setStatus(kUploadedStatusText);
     } else {

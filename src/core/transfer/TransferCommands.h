@@ -24,6 +24,10 @@ void DownloadActionExecute(CommandContext& ctx, SlotAddress slot);
 // "Clear": erases the slot without asking and rescans it.
 void ClearActionExecute(CommandContext& ctx, SlotAddress slot);
 
+// The erase of "Clear"; false when it failed (reported): the slot was not
+// erased, or no session could be opened.
+bool EraseSlot(CommandContext& ctx, SlotAddress slot);
+
 // "Play GIF": the slot's bytes (at most 21504) into "temp.gif" in the current
 // directory, then opened with the desktop's viewer.
 void PlayGIFActionExecute(CommandContext& ctx, SlotAddress slot);

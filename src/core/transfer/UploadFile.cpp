@@ -4,6 +4,7 @@
 #include "platform/InputFile.h"
 #include "transfer/TrimTrailingNops.h"
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -12,20 +13,28 @@ namespace {
 constexpr uint8_t kNopLow = 0xC0;
 constexpr uint8_t kNopHigh = 0x46;
 
+// errno is then the reason of a failed open; 0 for a file that opened but
+// is no regular file.
+std::optional<InputFile> OpenClearingErrno(const std::string& path) {
+    errno = 0;
+    return InputFile::open(path);
+}
+
 // A regular file to upload from; anything else is refused with the standard
 // "Cannot open file" error.
 class UploadSource {
   public:
-    explicit UploadSource(const std::string& path) : path_(path), file_(InputFile::open(path)) {
+    explicit UploadSource(const std::string& path) : path_(path), file_(OpenClearingErrno(path)) {
         if (!file_)
-            throw AppError::cannotOpenFile(path_);
+            throw AppError::cannotOpenFile(path_, errno);
     }
 
     // Up to `count` bytes into `into`; fewer only at the end of the file.
     size_t read(uint8_t* into, size_t count) {
+        errno = 0;
         const auto got = file_->read(into, count);
         if (!got)
-            throw AppError::cannotOpenFile(path_);
+            throw AppError::cannotOpenFile(path_, errno);
         return *got;
     }
 

@@ -8,6 +8,7 @@
 #include "backup/BackupCommands.h"
 #include "common/Version.h"
 #include "forms/FormFont.h"
+#include "forms/FormPlacement.h"
 #include "forms/PrefForm.h"
 #include "grid/IconForm.h"
 #include "grid/SlotGridView.h"
@@ -23,10 +24,12 @@
 #include "transfer/TransferCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -58,6 +61,7 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     setObjectName("Form1");
     setWindowTitle(kProductTitle);
     setFont(FormFont());
+    const FormScale scale(this);
 
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);
@@ -67,13 +71,13 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
 
     Panel1 = new BevelPanel(client);
     Panel1->setObjectName("Panel1");
-    Panel1->setFixedHeight(81);
+    Panel1->setFixedHeight(scale(81));
     column->addWidget(Panel1);
 
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->addItems({"COM1", "COM2", "COM3", "COM4"});
-    ComboBox1->setGeometry(8, 8, 81, 21);
+    ComboBox1->setGeometry(scale(QRect(8, 8, 81, 21)));
     ComboBox1->setCurrentIndex(ctx_.state.portIndex);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [this](int index) { ctx_.state.portIndex = index; });
@@ -82,7 +86,7 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
 
     CheckBox1 = new QCheckBox("Additional info in full refresh", Panel1);
     CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(8, 59, 153, 17);
+    CheckBox1->setGeometry(scale(QRect(8, 59, 153, 17)));
     // The fallback faces are a little wider than the original bitmap font;
     // narrowed slightly, the caption fits the box's fixed width.
     QFont narrow = CheckBox1->font();
@@ -95,7 +99,7 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     makeButton("Button7", "Options", QRect(91, 4, 105, 25), [this] { Button7Click(); });
     auto* button3 = new QPushButton("RAZu Preferences", Panel1);
     button3->setObjectName("Button3");
-    button3->setGeometry(91, 32, 105, 25);
+    button3->setGeometry(scale(QRect(91, 32, 105, 25)));
     connect(button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     makeButton("Button6", "PRG3 library upload", QRect(200, 4, 113, 25),
                [this] { Button6Click(ctx_); });
@@ -104,7 +108,7 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     // About needs no phone, so it opens also while a command waits in a message box.
     auto* button2 = new QPushButton("About", Panel1);
     button2->setObjectName("Button2");
-    button2->setGeometry(266, 60, 47, 17);
+    button2->setGeometry(scale(QRect(266, 60, 47, 17)));
     connect(button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
     // The service commands: never shown.
@@ -119,7 +123,7 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName("StatusBar");
-    StatusBar->setFixedHeight(19);
+    StatusBar->setFixedHeight(scale(19));
     statusText_ = new QLabel(StatusBar);
     statusText_->setObjectName("SimpleText");
     StatusBar->addWidget(statusText_, 1);
@@ -131,7 +135,7 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     progressBar_ = new QProgressBar(StatusBar);
     progressBar_->setObjectName("ProgressBar");
     progressBar_->setTextVisible(false);
-    progressBar_->setFixedSize(100, 12);
+    progressBar_->setFixedSize(scale(QSize(100, 12)));
     progressBar_->hide();
     StatusBar->addPermanentWidget(progressBar_);
     setStatusBar(StatusBar);
@@ -173,6 +177,35 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(menuItemFor("BackupPhone1", BackupAction));
     PopupMenu1->addAction(menuItemFor("RestorePhone1", RestoreAction));
+
+    // Whatever the person does in this window while a command waits for an
+    // answer is refused (see eventFilter).
+    qApp->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (!ctx_.state.commandRunning || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    // About needs no phone, so it opens also while a command waits in a box.
+    if (widget->window() != this || widget->objectName() == QLatin1String("Button2"))
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+        BringOpenBoxForward();
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
 }
 
 QFileDialog* TForm1::fileDialogFor(FileDialog dialog) {
@@ -239,7 +272,7 @@ QPushButton* TForm1::makeButton(const char* name, const char* caption, const QRe
                                 std::function<void()> command) {
     auto* button = new QPushButton(caption, Panel1);
     button->setObjectName(name);
-    button->setGeometry(place);
+    button->setGeometry(FormScale(this)(place));
     connect(button, &QPushButton::clicked, this,
             [this, command = std::move(command)] { runCommand(command); });
     return button;
@@ -307,16 +340,13 @@ void TForm1::DrawGrid1MouseUp(const QPoint& globalPos) {
 }
 
 void TForm1::LoadSettings() {
-    const StoredSettings stored = settings_.load();
+    const StoredSettings stored = settings_.load(ctx_.ui);
     // The stored bounds are those of the window's client area, as saved: the
     // frame's place is known only once the window manager has framed the
     // window, and restoring the frame's place as the client's would move the
     // window by the frame at every start.
-    // A hand-edited size may be anything; a window larger than the desktop
-    // only costs memory (its backing store grows with it).
-    const QSize desktop = screen()->availableVirtualGeometry().size();
-    setGeometry(stored.form.Left, stored.form.Top, std::min(stored.form.Width, desktop.width()),
-                std::min(stored.form.Height, desktop.height()));
+    storedBounds_ = stored.form;
+    placeOnScreen();
     ApplySettings(ctx_.state, stored);
     ComboBox1->setCurrentIndex(ctx_.state.portIndex);
     if (DrawGrid1) {
@@ -331,9 +361,30 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
+    // Bounds fitted to a smaller screen are not the person's choice: they
+    // stay as stored until the person moves or sizes the window.
+    // Sizes are stored as the layout gives them, in pixels at 96 dpi.
     const QRect client = geometry();
-    const WindowBounds bounds{client.top(), client.left(), client.width(), client.height()};
+    const qreal ratio = FormScale(this).ratio();
+    const WindowBounds bounds = client == placed_ ? storedBounds_
+                                                  : WindowBounds{client.top(), client.left(),
+                                                                 qRound(client.width() / ratio),
+                                                                 qRound(client.height() / ratio)};
     settings_.save(CaptureSettings(ctx_.state, bounds), ctx_.ui);
+}
+
+void TForm1::placeOnScreen() {
+    const FormScale scale(this);
+    // Stored numbers far beyond any screen are cut before they are used.
+    static constexpr int32_t kFar = 1 << 20;
+    const auto far = [](int32_t value) { return std::clamp(value, -kFar, kFar); };
+    const QRect wanted(far(storedBounds_.Left), far(storedBounds_.Top),
+                       scale(far(storedBounds_.Width)), scale(far(storedBounds_.Height)));
+    const QScreen* onScreen = QGuiApplication::screenAt(wanted.center());
+    if (!onScreen)
+        onScreen = screen();
+    placed_ = FitOnScreen(wanted, CentreOnShow::FrameOf(this), onScreen->availableGeometry());
+    setGeometry(placed_);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -352,6 +403,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     SaveSettings();
     QMainWindow::closeEvent(event);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager's frame is known once it has framed the window; a
+    // frame that leaves the screen moves the window once more.
+    if (frameChecked_ || !isVisible() || frameGeometry() == geometry())
+        return;
+    frameChecked_ = true;
+    if (geometry() == placed_ && !screen()->availableGeometry().contains(frameGeometry()))
+        placeOnScreen();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

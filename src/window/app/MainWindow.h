@@ -2,6 +2,7 @@
 
 #include "app/QtUi.h"
 #include "app/WindowOnDemand.h"
+#include "settings/SettingsFile.h"
 #include "slots/SlotTable.h"
 
 #include <QMainWindow>
@@ -57,8 +58,12 @@ class TForm1 : public QMainWindow {
     void SaveSettings();
 
   protected:
+    // While a command waits in a box or dialog, the mouse and the keyboard do
+    // nothing in this window but bring the box forward.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -74,11 +79,18 @@ class TForm1 : public QMainWindow {
     void Button3Click();
     void Button7Click();
     void DrawGrid1MouseUp(const QPoint& globalPos);
+    // The stored bounds, moved and if need be shrunk so that the window and
+    // its frame lie whole on the screen's available area.
+    void placeOnScreen();
 
     CommandContext& ctx_;
     SettingsStore& settings_;
     Windows windows_;
     bool closeWanted_ = false;
+    WindowBounds storedBounds_;
+    // Where placeOnScreen put the client area.
+    QRect placed_;
+    bool frameChecked_ = false;
 
     BevelPanel* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;

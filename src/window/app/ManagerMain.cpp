@@ -31,7 +31,12 @@ int RunManager(const ManagerStart& start) {
     AppState state;
     QtUi ui;
     WindowCallWaiter waiter(ui);
-    const PhoneLink link = WaitedPhoneLink(library->link(), waiter);
+    PhoneLink link = WaitedPhoneLink(library->link(), waiter);
+    link.InitGBPMode = [init = link.InitGBPMode, &ui](int32_t port) {
+        const int32_t answer = init(port);
+        ui.setInitAnswer(answer);
+        return answer;
+    };
     CommandContext ctx{state, link, ui};
     SettingsStore settings(start.settingsPath);
 

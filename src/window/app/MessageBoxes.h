@@ -3,6 +3,10 @@
 #include <QMessageBox>
 #include <QString>
 
+// A message box as every box of the manager is: a title and a close button
+// in its frame (no minimise or maximise), centred on the screen when shown.
+void ShapeMessageBox(QMessageBox& box);
+
 // A message box with one OK button and no owner window. It returns when the
 // box is closed, but the main window stays usable meanwhile (a command shows
 // its results this way); while a modal dialog runs it is modal itself, or the

@@ -1,9 +1,12 @@
 #include "app/QtUi.h"
 
 #include "app/MessageBoxes.h"
+#include "common/Texts.h"
 #include "forms/BadAddrForm.h"
+#include "forms/FolderChoiceDialog.h"
 #include "forms/OKBottomDlg.h"
 #include "grid/SlotGridView.h"
+#include "phonelink/InitAnswer.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -32,19 +35,30 @@ void QtUi::setStatus(const std::string& text) {
 }
 
 void QtUi::showMessage(const std::string& text, MessageKind kind) {
+    endProgress();
     const std::string_view caption = MessageCaption(kind);
-    ShowOwnerlessMessage(QString::fromStdString(text),
+    // A session that could not be opened says why on a second line, once
+    // the phone link has answered.
+    const std::string shown = text == kCantInitText && initAnswer_ != 0
+                                  ? text + "\n" + InitAnswerLine(initAnswer_)
+                                  : text;
+    ShowOwnerlessMessage(QString::fromStdString(shown),
                          QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void QtUi::showError(const std::string& text) {
+    endProgress();
     ShowOwnerlessMessage(QString::fromStdString(text), "Adeduze", QMessageBox::Critical);
 }
 
 bool QtUi::confirm(const std::string& text) {
+    endProgress();
     QMessageBox box(QMessageBox::Question, "Confirm", QString::fromStdString(text),
                     QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Ok);
+    ShapeMessageBox(box);
+    // Every confirmation guards something that would be overwritten: Enter
+    // alone must not do it.
+    box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -64,16 +78,19 @@ std::optional<std::string> QtUi::chooseFile(FileDialog dialog) {
 }
 
 std::optional<std::string> QtUi::chooseFolder(FolderDialog dialog) {
-    const auto i = static_cast<size_t>(dialog);
-    const QString caption = dialog == FolderDialog::Backup
-                                ? QStringLiteral("Back up phone to folder")
-                                : QStringLiteral("Restore phone from folder");
-    const QString start = lastFolder_[i].isEmpty() ? QDir::currentPath() : lastFolder_[i];
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, caption, start);
-    if (chosen.isEmpty())
+    const bool backup = dialog == FolderDialog::Backup;
+    FolderChoiceDialog chooser(backup ? QStringLiteral("Back up phone to folder")
+                                      : QStringLiteral("Restore phone from folder"),
+                               backup);
+    // A backup opens beside the last backup, a restore at it.
+    if (lastBackup_.isEmpty())
+        chooser.setDirectory(QDir::current());
+    else
+        chooser.setDirectory(backup ? QFileInfo(lastBackup_).absolutePath() : lastBackup_);
+    if (chooser.exec() != QDialog::Accepted || chooser.chosenFolder().isEmpty())
         return std::nullopt;
-    lastFolder_[i] = chosen;
-    return chosen.toStdString();
+    lastBackup_ = chooser.chosenFolder();
+    return lastBackup_.toStdString();
 }
 
 ConversionAnswer QtUi::askConversion() {

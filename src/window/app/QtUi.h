@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 class QFileDialog;
 class QLabel;
@@ -38,6 +39,9 @@ struct QtUiWindows {
 class QtUi : public Ui {
   public:
     void attach(const QtUiWindows& windows);
+    // What the last InitGBPMode answered, told on a second line after
+    // "Can't Init GPB Mode".
+    void setInitAnswer(int32_t answer) { initAnswer_ = answer; }
 
     void setStatus(const std::string& text) override;
     void showMessage(const std::string& text, MessageKind kind) override;
@@ -62,5 +66,7 @@ class QtUi : public Ui {
     WindowOnDemand<TBadAddrForm> report_;
     std::function<QFileDialog*(FileDialog)> fileDialog_;
     std::array<QString, 3> lastChosen_;
-    std::array<QString, 2> lastFolder_;
+    // The folder of the last backup made or restored.
+    QString lastBackup_;
+    int32_t initAnswer_ = 0;
 };

@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <QWidget>
 
 #include <initializer_list>
 
@@ -35,3 +37,24 @@ inline QFont FormFont() {
 inline QSize ClientSizeForOuter(int width, int height) {
     return {width - 6, height - 27};
 }
+
+// The forms are laid out in pixels of a 96 dpi screen. At a higher logical
+// dpi that the toolkit leaves to the program (a larger system font), every
+// position, size and pixel-sized font is scaled by the dpi ratio, as the
+// forms' design tool did; fonts given in points grow by themselves. At
+// 96 dpi the ratio is 1 and every pixel stays where the layout puts it.
+class FormScale {
+  public:
+    explicit FormScale(const QWidget* form) : ratio_(form->logicalDpiY() / 96.0) {}
+
+    qreal ratio() const { return ratio_; }
+    int operator()(int pixels) const { return qRound(pixels * ratio_); }
+    QPoint operator()(QPoint at) const { return {(*this)(at.x()), (*this)(at.y())}; }
+    QSize operator()(QSize size) const { return {(*this)(size.width()), (*this)(size.height())}; }
+    QRect operator()(const QRect& r) const {
+        return {(*this)(r.x()), (*this)(r.y()), (*this)(r.width()), (*this)(r.height())};
+    }
+
+  private:
+    qreal ratio_;
+};

@@ -7,6 +7,21 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
+// `client`, the client area of a window framed by `frame`, moved and where
+// need be shrunk so that the whole frame lies inside `area`; unchanged when
+// it does already.
+inline QRect FitOnScreen(QRect client, const QMargins& frame, const QRect& area) {
+    const QRect room = area.marginsRemoved(frame);
+    client.setSize(client.size().boundedTo(room.size()).expandedTo(QSize(1, 1)));
+    client.moveLeft(std::clamp(client.left(), room.left(),
+                               std::max(room.left(), room.left() + room.width() - client.width())));
+    client.moveTop(std::clamp(client.top(), room.top(),
+                              std::max(room.top(), room.top() + room.height() - client.height())));
+    return client;
+}
+
 // Centres a form each time it is shown: on the window `over`, or on the
 // screen when that is null. Before a form is first mapped the window manager
 // has not told its frame yet; the frame of a window already shown stands in
@@ -42,12 +57,18 @@ class CentreOnShow : public QObject {
         return {};
     }
 
-    // Places `form` so that its frame's centre is the centre of `area`.
+    // Places `form` so that its frame's centre is the centre of `area`, as
+    // far as the form stays whole on the screen around that centre.
     static void Centre(QWidget* form, const QRect& area) {
         const QMargins frame = FrameOf(form);
         QRect outer(QPoint(), form->size().grownBy(frame));
         outer.moveCenter(area.center());
-        form->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), form->size()));
+        const QRect client(outer.topLeft() + QPoint(frame.left(), frame.top()), form->size());
+        const QScreen* screen = QGuiApplication::screenAt(area.center());
+        if (!screen)
+            screen = form->screen();
+        form->setGeometry(screen ? FitOnScreen(client, frame, screen->availableGeometry())
+                                 : client);
     }
 
   protected:

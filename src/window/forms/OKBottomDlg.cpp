@@ -41,23 +41,25 @@ TOKBottomDlg::TOKBottomDlg(QComboBox* firmwareList, std::function<void()> onHidd
     setObjectName("OKBottomDlg");
     setWindowTitle("Dialog");
     setFont(FormFont());
-    setFixedSize(313, 244);
+    const FormScale scale(this);
+    setFixedSize(scale(QSize(313, 244)));
     setModal(true);
     new CentreOnShow(this, nullptr);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName("Bevel1");
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 297, 193);
+    Bevel1->setGeometry(scale(QRect(8, 8, 297, 193)));
 
-    StaticText3 = centredText(this, "StaticText3", "Please read this text!!!", {56, 16, 186, 28});
+    StaticText3 =
+        centredText(this, "StaticText3", "Please read this text!!!", scale(QRect(56, 16, 186, 28)));
     QFont big = StaticText3->font();
-    big.setPixelSize(19);
+    big.setPixelSize(scale(19));
     StaticText3->setFont(big);
     // The heading is one line: where the face draws it wider than its place,
     // the place grows evenly on both sides.
     StaticText3->setWordWrap(false);
-    const int headingWidth = QFontMetrics(big).horizontalAdvance(StaticText3->text()) + 4;
+    const int headingWidth = QFontMetrics(big).horizontalAdvance(StaticText3->text()) + scale(4);
     if (headingWidth > StaticText3->width()) {
         const int centre = StaticText3->geometry().center().x();
         StaticText3->setGeometry(centre - headingWidth / 2, StaticText3->y(), headingWidth,
@@ -68,17 +70,17 @@ TOKBottomDlg::TOKBottomDlg(QComboBox* firmwareList, std::function<void()> onHidd
         "You're trying to upload UFIF 2.0 version program! This is an older format and it may "
         "not work on some VIR3 firmwares. Do you want to convert this program to UFIF 2.1 - "
         "compatible format?",
-        {16, 48, 281, 57});
+        scale(QRect(16, 48, 281, 57)));
     StaticText2 = centredText(
         this, "StaticText2",
         "If you using VIR3 MOD and want to convert this program select correct firmware and "
         "press \"Yes\" button. Press \"No\" if you still using ZUV2 MOD, or simply want to "
         "upload program \"as is\" without converting.",
-        {16, 136, 281, 57});
+        scale(QRect(16, 136, 281, 57)));
 
-    OKBtn = button(this, "OKBtn", "Yes", {47, 212, 75, 25});
-    Button1 = button(this, "Button1", "No", {127, 212, 75, 25});
-    CancelBtn = button(this, "CancelBtn", "Cancel", {207, 212, 75, 25});
+    OKBtn = button(this, "OKBtn", "Yes", scale(QRect(47, 212, 75, 25)));
+    Button1 = button(this, "Button1", "No", scale(QRect(127, 212, 75, 25)));
+    CancelBtn = button(this, "CancelBtn", "Cancel", scale(QRect(207, 212, 75, 25)));
     // Enter answers Yes whatever has the focus but another button, also after
     // a firmware was picked in the list.
     OKBtn->setDefault(true);
@@ -126,7 +128,8 @@ void TOKBottomDlg::FormShow() {
     listWasHidden_ = firmwareList_->isHidden();
     listLent_ = true;
     firmwareList_->setParent(this);
-    firmwareList_->move(StaticText1->x(), StaticText1->y() + StaticText1->height() + 2);
+    firmwareList_->move(StaticText1->x(),
+                        StaticText1->y() + StaticText1->height() + FormScale(this)(2));
     firmwareList_->show();
     setTabOrder(OKBtn, firmwareList_);
     setTabOrder(firmwareList_, Button1);

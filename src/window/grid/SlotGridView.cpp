@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -50,12 +51,15 @@ SlotGridView::SlotGridView(AppState& state, const TIconForm& icons, QWidget* par
     gridFont.setPixelSize(12);
     gridFont.setBold(true);
     setFont(gridFont);
+    const FormScale scale(this);
+    designRatio_ = scale.ratio();
 
-    setHorizontalHeader(new TitleRowHeader(
-        *this, kRowHeight, [this](const QPoint& pos) { DrawGrid1MouseUp(Qt::RightButton, pos); }));
+    setHorizontalHeader(new TitleRowHeader(*this, scale(kRowHeight), [this](const QPoint& pos) {
+        DrawGrid1MouseUp(Qt::RightButton, pos);
+    }));
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(0);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setDefaultSectionSize(scale(kRowHeight));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     setShowGrid(false);
@@ -76,7 +80,7 @@ SlotGridView::SlotGridView(AppState& state, const TIconForm& icons, QWidget* par
     model_ = new SlotTableModel(kInitialGridRows - 1, this);
     setModel(model_);
     for (int col = 0; col < 3; ++col)
-        setColumnWidth(col, kColumnWidths[col]);
+        setColumnWidth(col, scale(kColumnWidths[col]));
 
     const int rows = model_->rowCount();
     if (rows > 0)
@@ -155,6 +159,10 @@ void SlotGridView::DrawGrid1DrawCell(QPainter& painter, int col, int row, const 
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.fillRect(rect, background);
+    // The cell is drawn as laid out at 96 dpi, scaled to the screen's dpi.
+    painter.scale(designRatio_, designRatio_);
+    const QRect cell(qRound(rect.x() / designRatio_), qRound(rect.y() / designRatio_),
+                     qRound(rect.width() / designRatio_), qRound(rect.height() / designRatio_));
     painter.setFont(font());
     painter.setPen(textColour);
 
@@ -166,7 +174,7 @@ void SlotGridView::DrawGrid1DrawCell(QPainter& painter, int col, int row, const 
     const SlotRecord& entry =
         row > 0 && row < kSlotTableSize ? state_.table[static_cast<size_t>(row)] : kNoRecord;
     const CellDrawing drawing =
-        GridCellGeometry(col, row, toGridRect(rect), metrics.height(), textWidth, entry,
+        GridCellGeometry(col, row, toGridRect(cell), metrics.height(), textWidth, entry,
                          state_.ranges, QLocale().decimalPoint().toStdString());
 
     if (drawing.icon)
@@ -212,6 +220,26 @@ void SlotGridView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QTableView::mouseReleaseEvent(event);
+}
+
+// The menu key and Shift+F10 open the slot menu at the current row, as a
+// right click would.
+void SlotGridView::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QModelIndex current = currentIndex();
+    QPoint at = viewport()->rect().center();
+    if (current.isValid()) {
+        scrollTo(current);
+        const QRect row = visualRect(model_->index(current.row(), 1));
+        at = QPoint(row.left(), row.center().y());
+    }
+    DrawGrid1MouseUp(Qt::RightButton, viewport()->mapToGlobal(at));
 }
 
 void SlotGridView::DrawGrid1MouseUp(Qt::MouseButton button, const QPoint& globalPos) {

@@ -39,13 +39,15 @@ class SlotGridView : public QTableView, public GridCellPainter {
     QSize cellSize(int col) const override;
 
   signals:
-    // Emitted on a right-button release while state.slotMenuEnabled is true.
+    // Emitted on a right-button release, the menu key or Shift+F10 while
+    // state.slotMenuEnabled is true.
     void contextMenuWanted(const QPoint& globalPos);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -60,4 +62,6 @@ class SlotGridView : public QTableView, public GridCellPainter {
     AppState& state_;
     const TIconForm& icons_;
     SlotTableModel* model_ = nullptr;
+    // Screen pixels per pixel of the grid's 96 dpi layout.
+    qreal designRatio_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "platform/AtomicSave.h"
 
 #include "common/AppError.h"
+#include "platform/Interrupts.h"
 #include "platform/posix/WriteAll.h"
 
 #include <atomic>
@@ -35,7 +36,8 @@ int createTemporary(const std::string& path, std::string& temp) {
 std::string FileToReplace(const std::string& path) {
     struct stat target {};
     if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
-        throw AppError::cannotCreateFile(path);
+        throw AppError::cannotCreateFile(path, S_ISDIR(target.st_mode) ? "Is a directory"
+                                                                       : "Not a regular file");
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         if (char* resolved = ::realpath(path.c_str(), nullptr)) {
@@ -101,20 +103,22 @@ void RemoveAbandonedTemporaries(const std::string& folder) {
 } // namespace
 
 void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    const LocalSaveInProgress saving;
     const std::string target = FileToReplace(path);
     RemoveAbandonedTemporaries(FolderOf(target));
     std::string temp;
     const int fd = createTemporary(target, temp);
     if (fd < 0)
-        throw AppError::cannotCreateFile(path);
+        throw AppError::cannotCreateFile(path, errno);
     // A file that was there keeps its permissions.
     struct stat old {};
     const bool kept = ::stat(target.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
     const bool written = kept && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int reason = errno;
         ::unlink(temp.c_str());
-        throw AppError::cannotCreateFile(path);
+        throw AppError::cannotCreateFile(path, reason);
     }
     SyncFolderOf(target);
 }

@@ -1,5 +1,6 @@
 #include "platform/Interrupts.h"
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
@@ -7,14 +8,23 @@ namespace {
 
 volatile std::sig_atomic_t pendingSignal = 0;
 bool (*heldCheck)() = nullptr;
+std::atomic<int> localSaves{0};
+
+bool Held() {
+    return heldCheck != nullptr && heldCheck();
+}
+
+void EndByDefault(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 void OnInterrupt(int signal) {
-    if (heldCheck != nullptr && heldCheck()) {
+    if (localSaves.load() > 0 || Held()) {
         pendingSignal = signal;
         return;
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    EndByDefault(signal);
 }
 
 } // namespace
@@ -31,4 +41,14 @@ void InstallInterruptHandlers(bool (*isHeld)()) {
 
 int PendingInterrupt() {
     return pendingSignal;
+}
+
+LocalSaveInProgress::LocalSaveInProgress() {
+    ++localSaves;
+}
+
+// A signal kept for a hold of the command's own is left to that hold.
+LocalSaveInProgress::~LocalSaveInProgress() {
+    if (--localSaves == 0 && pendingSignal != 0 && !Held())
+        EndByDefault(pendingSignal);
 }

@@ -1,11 +1,14 @@
 #include "platform/AtomicSave.h"
 
 #include "common/AppError.h"
+#include "platform/Interrupts.h"
 #include "platform/windows/WideText.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -35,20 +38,27 @@ HANDLE createTemporary(const std::wstring& path, std::wstring& temp) {
     return INVALID_HANDLE_VALUE;
 }
 
+// The system's words for the last error of this thread.
+std::string SystemReason() {
+    return std::system_category().message(static_cast<int>(::GetLastError()));
+}
+
 } // namespace
 
 void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    const LocalSaveInProgress saving;
     const std::wstring target = WideFromUtf8(path);
     std::wstring temp;
     const HANDLE file = createTemporary(target, temp);
     if (file == INVALID_HANDLE_VALUE)
-        throw AppError::cannotCreateFile(path);
+        throw AppError::cannotCreateFile(path, SystemReason());
     const bool written = writeAll(file, bytes.data(), bytes.size()) && ::FlushFileBuffers(file);
     const bool closed = ::CloseHandle(file);
     if (!written || !closed ||
         !::MoveFileExW(temp.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const std::string reason = SystemReason();
         ::DeleteFileW(temp.c_str());
-        throw AppError::cannotCreateFile(path);
+        throw AppError::cannotCreateFile(path, reason);
     }
 }

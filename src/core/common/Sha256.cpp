@@ -1,4 +1,4 @@
-#include "backup/Sha256.h"
+#include "common/Sha256.h"
 
 #include <algorithm>
 #include <array>
