@@ -13,7 +13,9 @@ set(ADEDUZE_FUZZERS
   pref_record
   phone_config
   backup_manifest
-  recovery_record)
+  recovery_record
+  bridge_request
+  bridge_answer)
 
 set(fuzzer_source_slot_recognition SlotRecognitionFuzzer.cpp)
 set(fuzzer_source_convert_ufif20 ConvertUfif20Fuzzer.cpp)
@@ -28,3 +30,5 @@ set(fuzzer_source_backup_manifest BackupManifestFuzzer.cpp)
 set(fuzzer_source_recovery_record RecoveryRecordFuzzer.cpp)
 # The virtual phone is a library of its own; its parser is compiled in here.
 set(fuzzer_source_phone_config PhoneConfigFuzzer.cpp ../gbp/PhoneConfig.cpp)
+set(fuzzer_source_bridge_request BridgeRequestFuzzer.cpp)
+set(fuzzer_source_bridge_answer BridgeAnswerFuzzer.cpp)

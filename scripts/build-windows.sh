@@ -50,7 +50,8 @@ CONFIG
 done
 
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j"$jobs" --target adeduze-cli gbp gbp_cdecl
+cmake --build --preset win32 -j"$jobs" --target adeduze-cli gbp gbp_cdecl gbp_decorated \
+  adeduze-gbp-host standin_exiting standin_noread
 
 stage="$root/build-win32/package/adeduze-cli-win32"
 rm -rf "$stage" "$root/build-win32/adeduze-cli-win32.zip"

@@ -1,17 +1,22 @@
 #!/bin/sh
 # The Windows stage: builds the Windows package (scripts/build-windows.sh) and
 # runs adeduze-cli.exe under Wine against both builds of the virtual phone,
-# gbp.dll in stdcall and in cdecl. Every command runs twice, once with the
-# Windows program and once with the Linux one (build/bin, built beforehand),
+# gbp.dll in stdcall and in cdecl (and the stdcall one with decorated export
+# names). Every command runs three times, with the Windows program, with the
+# Linux one (build/bin, built beforehand) on libgbp.so, and with the Linux one
+# on the same gbp.dll through the bridge (adeduze-gbp-host.exe under Wine),
 # each on its own copy of the same demo phone; their exit statuses, outputs,
 # the files they write and the bytes left in the phone folders must match.
+# Then the bridge's faults: a library that ends its process mid-call, one
+# missing a function, one that is not there, and no Wine on the PATH; and the
+# window's full refresh and upload through the bridge.
 # ADEDUZE_SKIP_WINDOWS_BUILD=1 reuses the Windows build already made.
 set -eu
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 start="$(date +%s)"
 [ "${ADEDUZE_SKIP_WINDOWS_BUILD:-}" = 1 ] || ./scripts/build-windows.sh
-[ -x build/bin/adeduze-cli ] && [ -f build/bin/libgbp.so ] || {
+[ -x build/bin/adeduze-cli ] && [ -f build/bin/libgbp.so ] && [ -x build/bin/app_window_tests ] || {
   echo "Build the Linux programs first (cmake --build --preset default)." >&2
   exit 1
 }
@@ -45,6 +50,9 @@ run() {
   if [ "$side" = linux ]; then
     (cd "$dir/work" && GBP_PHONE_DIR="$dir/phone" "$root/build/bin/adeduze-cli" -s settings.INI "$@" \
       >"$dir/out" 2>"$dir/err" </dev/null)
+  elif [ "$side" = bridge ]; then
+    (cd "$dir/work" && GBP_PHONE_DIR="Z:$dir/phone" "$dir/bin/adeduze-cli" -s settings.INI \
+      --dll "$dir/bin/gbp.dll" "$@" >"$dir/out" 2>"$dir/err" </dev/null)
   else
     (cd "$dir/work" && GBP_PHONE_DIR="Z:$dir/phone" wine "$dir/bin/adeduze-cli.exe" -s settings.INI "$@" \
       >"$dir/out" 2>"$dir/err" </dev/null)
@@ -55,15 +63,17 @@ run() {
   tr -d '\r' <"$dir/err" >"$dir/err.txt"
 }
 
-# same ARGS...: runs both sides and compares what they answered.
+# same ARGS...: runs every side and compares what they answered.
 same() {
-  run linux "$@"
-  run windows "$@"
-  for what in status out.txt err.txt; do
-    if ! cmp -s "$scratch/linux/$what" "$scratch/windows/$what"; then
-      fail "$convention: '$*': $what differs"
-      diff "$scratch/linux/$what" "$scratch/windows/$what" | head -n 10 >&2 || true
-    fi
+  for side in $sides; do
+    run "$side" "$@"
+    [ "$side" = linux ] && continue
+    for what in status out.txt err.txt; do
+      if ! cmp -s "$scratch/linux/$what" "$scratch/$side/$what"; then
+        fail "$convention, $side: '$*': $what differs"
+        diff "$scratch/linux/$what" "$scratch/$side/$what" | head -n 10 >&2 || true
+      fi
+    done
   done
   if [ "$(cat "$scratch/linux/status")" != 0 ]; then
     fail "$convention: '$*' ended with status $(cat "$scratch/linux/status")"
@@ -71,19 +81,23 @@ same() {
   fi
 }
 
-for convention in stdcall cdecl; do
-  rm -rf "$scratch/linux" "$scratch/windows"
-  for side in linux windows; do
+sides="linux windows bridge"
+for convention in stdcall cdecl decorated; do
+  rm -rf "$scratch/linux" "$scratch/windows" "$scratch/bridge"
+  for side in $sides; do
     mkdir -p "$scratch/$side/bin" "$scratch/$side/work"
     cp -r "$scratch/demo" "$scratch/$side/phone"
     cp "$inputs"/* "$scratch/$side/work/"
   done
   cp build-win32/bin/adeduze-cli.exe "$scratch/windows/bin/"
-  if [ "$convention" = stdcall ]; then
-    cp build-win32/bin/gbp.dll "$scratch/windows/bin/"
-  else
-    cp build-win32/bin/cdecl/gbp.dll "$scratch/windows/bin/"
-  fi
+  case "$convention" in
+    stdcall) dll=build-win32/bin/gbp.dll ;;
+    cdecl) dll=build-win32/bin/cdecl/gbp.dll ;;
+    decorated) dll=build-win32/bin/decorated/gbp.dll ;;
+  esac
+  cp "$dll" "$scratch/windows/bin/gbp.dll"
+  cp "$dll" "$scratch/bridge/bin/gbp.dll"
+  cp build/bin/adeduze-cli build-win32/bin/adeduze-gbp-host.exe "$scratch/bridge/bin/"
 
   same --json list
   same upload 18-16 snake.prg --convert --firmware 4
@@ -102,23 +116,77 @@ for convention in stdcall cdecl; do
   same diff saved
   same --json list
 
-  diff -r "$scratch/linux/phone" "$scratch/windows/phone" >/dev/null ||
-    fail "$convention: the phone folders differ: $(diff -rq "$scratch/linux/phone" "$scratch/windows/phone" | head -n 5)"
-  for file in tetris.bin temp.prg; do
-    cmp -s "$scratch/linux/work/$file" "$scratch/windows/work/$file" ||
-      fail "$convention: $file differs"
-  done
   # The backups are equal but for the time they were made.
-  for side in linux windows; do
+  for side in $sides; do
     grep -v '"created":' "$scratch/$side/work/saved/manifest.json" >"$scratch/$side/manifest.txt"
     rm "$scratch/$side/work/saved/manifest.json"
   done
-  cmp -s "$scratch/linux/manifest.txt" "$scratch/windows/manifest.txt" ||
-    fail "$convention: the backup manifests differ"
-  diff -r "$scratch/linux/work/saved" "$scratch/windows/work/saved" >/dev/null ||
-    fail "$convention: the backed-up slots differ"
-  echo "Wine, $convention gbp.dll: done"
+  for side in windows bridge; do
+    diff -r "$scratch/linux/phone" "$scratch/$side/phone" >/dev/null ||
+      fail "$convention, $side: the phone folders differ: $(diff -rq "$scratch/linux/phone" "$scratch/$side/phone" | head -n 5)"
+    for file in tetris.bin temp.prg; do
+      cmp -s "$scratch/linux/work/$file" "$scratch/$side/work/$file" ||
+        fail "$convention, $side: $file differs"
+    done
+    cmp -s "$scratch/linux/manifest.txt" "$scratch/$side/manifest.txt" ||
+      fail "$convention, $side: the backup manifests differ"
+    diff -r "$scratch/linux/work/saved" "$scratch/$side/work/saved" >/dev/null ||
+      fail "$convention, $side: the backed-up slots differ"
+  done
+  echo "Wine, $convention gbp.dll, directly and through the bridge: done"
 done
+
+# The bridge's faults, with the Linux program and the host of the last round.
+# expect STATUS TEXT COMMAND...: the run ends with STATUS and its stderr
+# holds TEXT.
+bridge="$scratch/bridge/bin"
+expect() {
+  want_status="$1"; want_text="$2"; shift 2
+  set +e
+  (cd "$scratch/bridge/work" && "$@" >"$scratch/fault.out" 2>"$scratch/fault.err" </dev/null)
+  status=$?
+  set -e
+  [ "$status" = "$want_status" ] || fail "'$*': exit status $status, not $want_status"
+  [ -z "$want_text" ] || grep -qF -- "$want_text" "$scratch/fault.err" ||
+    fail "'$*': no '$want_text' in: $(head -n 3 "$scratch/fault.err")"
+}
+cp build-win32/bin/standin/standin_exiting.dll build-win32/bin/standin/standin_noread.dll "$bridge/"
+# A library that ends its process mid-call: the call fails, the command
+# fails, and nothing is reported as done.
+for call in InitGBPMode GetNVMFileSize ReadNVMFile; do
+  ADEDUZE_STANDIN_EXIT_AT=$call expect 1 "ERROR" "$bridge/adeduze-cli" -p 1 \
+    --dll "$bridge/standin_exiting.dll" download 18-9 crashed.bin
+  [ ! -e "$scratch/bridge/work/crashed.bin" ] || fail "host ended at $call: crashed.bin written"
+done
+ADEDUZE_STANDIN_EXIT_AT=WriteNVMFile expect 1 "ERROR" "$bridge/adeduze-cli" -p 1 \
+  --dll "$bridge/standin_exiting.dll" upload 18-9 snake.prg --no-convert
+# Ending at EndGBPMode comes after the slot was read whole: the download is
+# whole, as with a library whose EndGBPMode fails.
+for call in none EndGBPMode; do
+  rm -f "$scratch/bridge/work/whole.bin"
+  ADEDUZE_STANDIN_EXIT_AT=$call expect 0 "" "$bridge/adeduze-cli" -p 1 \
+    --dll "$bridge/standin_exiting.dll" download 18-9 whole.bin
+  [ "$(od -An -tx1 -v "$scratch/bridge/work/whole.bin" 2>/dev/null | tr -d ' \n')" = \
+    "5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a" ] || fail "host ended at $call: the slot did not come whole"
+done
+expect 3 "standin_noread.dll: the library does not export ReadNVMFile" \
+  "$bridge/adeduze-cli" --dll "$bridge/standin_noread.dll" list
+expect 3 "ERROR: $bridge/missing.dll: " "$bridge/adeduze-cli" --dll "$bridge/missing.dll" list
+expect 3 "ERROR: Wine is not installed: install the packages wine and wine32 to use a Windows gbp.dll" \
+  env PATH=/nonexistent "$bridge/adeduze-cli" --dll "$bridge/gbp.dll" list
+echo "Bridge faults: done"
+
+# The window through the bridge: a full refresh and an upload, with the host
+# beside the test program for the length of the run.
+cp build-win32/bin/adeduze-gbp-host.exe build/bin/
+for dll in build-win32/bin/gbp.dll build-win32/bin/cdecl/gbp.dll; do
+  ADEDUZE_TEST_GBP_DLL="$root/$dll" QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$scratch/data" \
+    ./build/bin/app_window_tests --gtest_filter='RealWindowTest.ThroughTheBridge*' \
+    >"$scratch/window.log" 2>&1 && grep -q "\[  PASSED  \] 1 test" "$scratch/window.log" ||
+    { fail "the window through the bridge on $dll"; tail -n 20 "$scratch/window.log" >&2; }
+done
+rm -f build/bin/adeduze-gbp-host.exe
+echo "Window through the bridge: done"
 
 # Without gbp.dll beside it (nor on the PATH) the program cannot start.
 mkdir -p "$scratch/nodll"

@@ -4,6 +4,7 @@
 #include "appstate/Command.h"
 #include "cli/CliOptions.h"
 #include "cli/ConsoleUi.h"
+#include "phonelink/PhoneLinkChoice.h"
 
 #include <iosfwd>
 
@@ -14,6 +15,8 @@ struct CliContext {
     CommandContext& ctx;
     ConsoleUi& ui;
     std::ostream& out;
-    const bool& sessionOpened; // some InitGBPMode of this run answered 0
-    bool failed = false;       // the command failed without an ERROR message
+    const bool& sessionOpened;               // some InitGBPMode of this run answered 0
+    bool failed = false;                     // the command failed without an ERROR message
+    const LoadedPhoneLink* loaded = nullptr; // the library in use, for probe
+    const PhoneLinkChoice* choice = nullptr;
 };

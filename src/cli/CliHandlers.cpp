@@ -11,6 +11,8 @@
 #include "modext/SectionTotal.h"
 #include "modext/ServiceSlot.h"
 #include "modext/Ufif2LibraryUpload.h"
+#include "phonelink/BridgeClient.h"
+#include "phonelink/PhoneLinkProbe.h"
 #include "slots/SlotMenuRules.h"
 #include "transfer/SlotScan.h"
 #include "transfer/TransferCommands.h"
@@ -174,6 +176,37 @@ void Prg3LibCommand(CliContext& run) {
 
 void Total18Command(CliContext& run) {
     Run(run, Button4Click);
+}
+
+void ProbeCommand(CliContext& run) {
+    const PhoneLinkProbe probe = ProbePhoneLink(*run.loaded, *run.choice, WinePrefixInUse());
+    if (!run.options.json) {
+        run.out << ProbeReportText(probe);
+        return;
+    }
+    nlohmann::ordered_json functions = nlohmann::ordered_json::object();
+    for (size_t i = 0; i < probe.exportNames.size(); ++i)
+        functions[kBridgeFunctionNames[i]] = probe.exportNames[i].empty()
+                                                 ? nlohmann::ordered_json(nullptr)
+                                                 : nlohmann::ordered_json(probe.exportNames[i]);
+    nlohmann::ordered_json ports = nlohmann::ordered_json::array();
+    for (const auto& port : probe.ports)
+        ports.push_back({{"port", port.port}, {"answer", port.answer}, {"meaning", port.meaning}});
+    nlohmann::ordered_json report = {{"library", probe.library},
+                                     {"throughWine", probe.throughWine},
+                                     {"functions", functions},
+                                     {"convention", probe.convention},
+                                     {"ports", ports}};
+    if (probe.throughWine) {
+        nlohmann::ordered_json links = nlohmann::ordered_json::object();
+        for (const auto& link : probe.comLinks)
+            links[link.name] = link.target.empty() ? nlohmann::ordered_json(nullptr)
+                                                   : nlohmann::ordered_json(link.target);
+        report["prefix"] = probe.prefix;
+        report["dosdevices"] = links;
+    }
+    run.out << report.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << "\n";
 }
 
 void MergeCommand(CliContext& run) {

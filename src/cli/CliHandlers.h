@@ -17,6 +17,7 @@ void PrefsSetCommand(CliContext& run);
 void Ufif2LibCommand(CliContext& run);
 void Prg3LibCommand(CliContext& run);
 void Total18Command(CliContext& run);
+void ProbeCommand(CliContext& run);
 void MergeCommand(CliContext& run);
 void NvmUploadCommand(CliContext& run);
 void NvmClearCommand(CliContext& run);

@@ -8,6 +8,7 @@
 struct CliOptions {
     int port = 0; // 1..4; 0 when not given
     std::string settingsPath;
+    std::string dllPath; // --dll: a Windows gbp.dll for this run
     int waitSeconds = 0; // --wait: how long a busy phone is asked again
     bool noHeaders = false;
     bool noVerify = false;

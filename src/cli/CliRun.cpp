@@ -8,9 +8,11 @@
 #include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"
 #include "common/Texts.h"
+#include "phonelink/BridgedLibrary.h"
 #include "phonelink/InitAnswer.h"
-#include "phonelink/PhoneLinkLoader.h"
+#include "phonelink/PhoneLinkChoice.h"
 #include "platform/ProgramStart.h"
+#include "settings/BridgeHostLocation.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsStore.h"
@@ -126,12 +128,20 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         firmwareIndex = *index;
     }
 
-    const auto library = PhoneLinkLibrary::load();
-    if (!library || !library->link().usable()) {
-        err << "ERROR: " << kUnableToOpenLibraryText << std::endl;
+    ApplyCliSettings(state, options, firmwareIndex);
+    PhoneLinkChoice choice;
+    choice.windowsDll = !options.dllPath.empty() ? options.dllPath : state.gbpDll;
+    choice.hostPath = BridgeHostPath(ExecutableFolder());
+    choice.starting = [&err, show = errIsTerminal && !options.quiet] {
+        if (show)
+            err << kStartingWineText << std::endl;
+    };
+    std::string failure;
+    const auto library = LoadPhoneLink(choice, failure);
+    if (!library) {
+        err << "ERROR: " << failure << std::endl;
         return kExitNoLibrary;
     }
-    ApplyCliSettings(state, options, firmwareIndex);
 
     bool sessionOpened = false;
     PhoneLink link = library->link();
@@ -157,6 +167,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     const PhoneLink& used = answers.progress ? waited : static_cast<const PhoneLink&>(link);
     CommandContext ctx{state, used, ui};
     CliContext run{options, state, ctx, ui, out, sessionOpened};
+    run.loaded = library.get();
+    run.choice = &choice;
     command.run(run);
     if (!OutputWentOut(out, err))
         return kExitFailed;

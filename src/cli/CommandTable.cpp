@@ -47,6 +47,14 @@ const std::vector<CliArgumentRow>& GlobalOptions() {
          "settings file to read (default: the window's\nadeduze.INI, found as FILES "
          "says); it is never\nwritten. A FILE that cannot be read, is not a\nregular file "
          "or is larger than 64 KiB is a usage\nerror"},
+        {"--dll",
+         "use this Windows gbp.dll (through Wine on Linux)",
+         ValueKind::File,
+         &CliOptions::dllPath,
+         {},
+         "    --dll PATH",
+         "use the Windows gbp.dll at PATH for this run (on\nLinux through Wine; default: the "
+         "settings file's\nGbpDll, else the built-in library)"},
         {"--wait",
          "retry opening a phone busy with another session for up to SECONDS",
          ValueKind::Seconds,
@@ -307,6 +315,18 @@ const std::vector<CliCommandRow>& CliCommands() {
            {},
            true}},
          RecoveryCommand},
+        {"probe",
+         "tell which phone link library is used and what it answers",
+         "",
+         "Tells which phone link library was loaded (its path, native or through\n"
+         "Wine), which of its six functions it exports and under which names,\n"
+         "the calling convention found, and what InitGBPMode answers on COM1 to\n"
+         "COM4 (each session it opens is ended again). Through Wine also where\n"
+         "the prefix's dosdevices link com1 to com4. With --json an object\n"
+         "{\"library\", \"throughWine\", \"functions\", \"convention\", \"ports\",\n"
+         "\"prefix\", \"dosdevices\"}. It writes nothing to any phone.",
+         {},
+         ProbeCommand},
     };
     return commands;
 }

@@ -61,6 +61,20 @@ const std::vector<ManualSection>& CliManual() {
                  {"2", "usage error"},
                  {"3", "the phone link library could not be loaded"}},
                 4)}},
+#ifdef _WIN32
+        // The Windows program finds gbp.dll and its settings by Windows' rules.
+        {"ENVIRONMENT",
+         {Items({{"PATH", "searched for gbp.dll, the phone link library, after the\n"
+                          "folder of adeduze-cli.exe"},
+                 {"GBP_PHONE_DIR", "the folder of the virtual phone that gbp.dll serves"}},
+                17)}},
+        {"FILES",
+         {Items({{"adeduze.INI", "settings shared with the window (read only here):\n"
+                                 "beside adeduze-cli.exe"},
+                 {"temp.gif, temp.prg, 514lg4.lib", "in the current folder: written by gif "
+                                                    "and convert,\nread by merge"}},
+                17)}},
+#else
         {"ENVIRONMENT",
          {Items({{"LD_LIBRARY_PATH", "searched first for libgbp.so, the phone link library;\n"
                                      "then the copy beside adeduze-cli is used"},
@@ -77,6 +91,7 @@ const std::vector<ManualSection>& CliManual() {
                  {"temp.gif, temp.prg, 514lg4.lib", "in the current directory: written by gif "
                                                     "and convert,\nread by merge"}},
                 17)}},
+#endif
         {"EXAMPLES",
          {{Kind::Example,
            "adeduze-cli list\n"

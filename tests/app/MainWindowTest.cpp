@@ -136,12 +136,13 @@ TEST_F(MainWindowTest, ControlsAsDesigned) {
         captions << item->text();
     }
     // The whole-phone entries after a separator (no name, no caption).
-    EXPECT_EQ(menu,
-              QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1", "PlayGIF1",
-                           "ConverttoUFIF211", "", "BackupPhone1", "RestorePhone1"}));
-    EXPECT_EQ(captions, QStringList({"Refresh", "Upload", "Upload LZO-Compressed", "Clear",
-                                     "Download", "Play GIF", "Convert to UFIF2.1", "",
-                                     "Back up phone...", "Restore phone..."}));
+    EXPECT_EQ(menu, QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1",
+                                 "PlayGIF1", "ConverttoUFIF211", "", "BackupPhone1",
+                                 "RestorePhone1", "PhoneLinkLibrary1"}));
+    EXPECT_EQ(captions,
+              QStringList({"Refresh", "Upload", "Upload LZO-Compressed", "Clear", "Download",
+                           "Play GIF", "Convert to UFIF2.1", "", "Back up phone...",
+                           "Restore phone...", "Phone link library..."}));
     EXPECT_TRUE(main<QMenu>("PopupMenu1")->actions()[7]->isSeparator());
     for (FileDialog dialog : {FileDialog::Open1, FileDialog::Open2, FileDialog::Save1})
         form1.fileDialogFor(dialog);
@@ -183,7 +184,8 @@ TEST_F(MainWindowTest, TheSlotMenuOpensOnlyAfterACommand) {
         if (action->isEnabled() && !action->isSeparator())
             enabled << action->objectName();
     EXPECT_EQ(enabled, QStringList({"Refresh1", "Upload1", "LZOCompress1", "Clear1", "Download1",
-                                    "ConverttoUFIF211", "BackupPhone1", "RestorePhone1"}));
+                                    "ConverttoUFIF211", "BackupPhone1", "RestorePhone1",
+                                    "PhoneLinkLibrary1"}));
     menu->hide();
     form1.close();
 }
@@ -205,6 +207,12 @@ TEST_F(MainWindowTest, TheWholePhoneEntriesAreAlwaysEnabledAndRunTheirCommands) 
     menu->actions()[8]->trigger();
     menu->actions()[9]->trigger();
     EXPECT_EQ(ui.eventsOf("folder"), (std::vector<std::string>{"Backup", "Restore"}));
+    // The last entry opens the phone link library's dialog.
+    int opened = 0;
+    form1.onPhoneLinkLibrary = [&opened] { ++opened; };
+    EXPECT_TRUE(menu->actions()[10]->isEnabled());
+    menu->actions()[10]->trigger();
+    EXPECT_EQ(opened, 1);
     EXPECT_TRUE(phone.calls.empty());
     form1.close();
 }

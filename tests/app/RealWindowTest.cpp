@@ -385,6 +385,36 @@ TEST_F(RealWindowTest, UploadOfAUfif20ProgramAsksWhetherToConvertIt) {
     });
 }
 
+// The window on a Windows gbp.dll through Wine: run by the Windows stage
+// (scripts/test-windows.sh), which names the library in ADEDUZE_TEST_GBP_DLL
+// and puts adeduze-gbp-host.exe beside the test; skipped elsewhere.
+TEST_F(RealWindowTest, ThroughTheBridgeAFullRefreshAndAnUploadReachAWindowsLibrary) {
+    const QByteArray dll = qgetenv("ADEDUZE_TEST_GBP_DLL");
+    if (dll.isEmpty())
+        GTEST_SKIP() << "no Windows gbp.dll named in ADEDUZE_TEST_GBP_DLL";
+    // The library runs under Wine: it knows the phone folder by its Windows path.
+    ScopedEnv windowsPhoneDir("GBP_PHONE_DIR", "Z:" + (scratch_.path() / "phone").string());
+    WriteText(settingsFile(), "[Manager]\nCOM-Port=0\nGbpDll=" + dll.toStdString() + "\n");
+    const Bytes calc = UfifProgram(0x20010000, "Calc", {0x11111111, 0x22222222});
+    setSlot("18-10", calc);
+    WriteBytes(work() / "calc.prg", calc);
+    runManager([&](TForm1& form) {
+        fullRefresh(form);
+        SelectRow(form, 1);
+        answers.then<QFileDialog>("the open dialog",
+                                  [&](QFileDialog& d) { ChooseFile(d, work() / "calc.prg"); });
+        answers.thenBox("OK!:Section uploaded sucsessfully!");
+        RightClickGrid(form);
+        ChooseEntry(SlotMenu(form), "Upload");
+        answers.expectAllAnswered();
+        EXPECT_EQ(slot("18-9"), calc);
+        EXPECT_EQ(StatusText(form), "Uploaded!");
+    });
+    // The choice stays in the settings the window saved.
+    EXPECT_NE(ReadText(settingsFile()).value_or("").find("GbpDll=" + dll.toStdString() + "\n"),
+              std::string::npos);
+}
+
 TEST_F(RealWindowTest, EachKindOfRowRunsAnEntryOfItsMenu) {
     Bytes calc = UfifProgram(0x20010000, "Calc", {0x11111111, 0x22222222});
     calc.resize(600, 0x5A);

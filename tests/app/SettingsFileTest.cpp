@@ -46,6 +46,9 @@ TEST(SettingsFile, ValuesAsTheFileHoldsThem) {
          {{1, 240, 330, 420}, 0, {}, 0}},
         {"lines without a key", "[Form]\n; Top=3\nTop\n=4\n", d},
         {"verification turned off", "[Manager]\nVerify=0\n", {{}, 0, {}, 0, 0}},
+        {"a Windows library, its path as written",
+         "[Manager]\nGbpDll = /home/ann/my gbp.dll \n",
+         {{}, 0, {}, 0, 1, "/home/ann/my gbp.dll"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSettingsText(c.text), c.expected) << c.what;
@@ -75,9 +78,12 @@ TEST(SettingsFile, RangesThatCannotIndexTheTableFallBackPairwise) {
 TEST(SettingsFile, EveryKeyRoundTripsThroughTheFile) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("adeduze.INI").toStdString();
-    const StoredSettings stored{{-3, 1024, 640, 0x7FFFFFFF}, 3, {0, 99, 0, 0}, -1, 0};
+    const StoredSettings stored{
+        {-3, 1024, 640, 0x7FFFFFFF}, 3, {0, 99, 0, 0}, -1, 0, "C:/gbp=1.dll"};
     ASSERT_TRUE(WriteSettingsFile(path, stored));
     EXPECT_EQ(ReadSettingsFile(path), stored);
+    // GbpDll comes last, and only when a Windows library is chosen.
+    EXPECT_TRUE(ReadText(path)->ends_with("Verify=0\nGbpDll=C:/gbp=1.dll\n"));
 }
 
 TEST(SettingsFile, FileTextAfterASave) {

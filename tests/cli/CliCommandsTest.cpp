@@ -346,3 +346,28 @@ TEST_F(CliCommands, NvmUploadAndClearWorkOn17To19) {
 }
 
 } // namespace
+
+// probe asks each port and ends every session it opened: the phone is free
+// afterwards and unchanged.
+TEST_F(CliCommands, ProbeNamesTheLibraryItsFunctionsAndEachPortsAnswer) {
+    const auto before = box.slot("18-9");
+    const CliRun text = box.run({"probe"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Library: libgbp.so (native)\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  WriteNVMFile: found\n"), std::string::npos);
+    EXPECT_NE(text.out.find("COM1: InitGBPMode answered 0: a phone answered"), std::string::npos);
+    EXPECT_NE(text.out.find("COM2: InitGBPMode answered -2: no phone answered"), std::string::npos);
+
+    const CliRun json = box.run({"--json", "probe"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["library"], "libgbp.so");
+    EXPECT_EQ(report["throughWine"], false);
+    EXPECT_EQ(report["functions"]["GetNVMFileSize"], "GetNVMFileSize");
+    ASSERT_EQ(report["ports"].size(), 4u);
+    EXPECT_EQ(report["ports"][0]["answer"], 0);
+    EXPECT_FALSE(report.contains("dosdevices"));
+    // Every session was ended: the phone opens again at once.
+    EXPECT_EQ(box.run({"list"}).status, 0);
+    EXPECT_EQ(box.slot("18-9"), before);
+}

@@ -34,7 +34,7 @@ TEST(CliDocs, CompletionOffersWhatEachPositionTakes) {
         std::string offered;
     };
     const std::vector<Case> cases = {
-        {"adeduze-cli pr", "prefs prefs-set prg3-lib"},
+        {"adeduze-cli pr", "prefs prefs-set prg3-lib probe"},
         {"adeduze-cli --port ''", "1 2 3 4"},
         {"adeduze-cli -p 2 dow", "download"},
         {"adeduze-cli refresh 18-25", "18-25 18-250 18-251 18-252 18-253 18-254 18-255"},

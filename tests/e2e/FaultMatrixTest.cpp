@@ -276,6 +276,12 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
         EXPECT_EQ(work, base.outcome.work) << where;
         return;
     }
+    if (command.name == "probe" && call.name == "InitGBPMode") {
+        // probe reports each port's answer and fails on none; it writes nothing.
+        EXPECT_EQ(run.status, 0) << where << run.err;
+        EXPECT_EQ(phone, base.outcome.phone) << where;
+        return;
+    }
     if (call.name == "InitGBPMode") {
         EXPECT_TRUE(Contains(run.err, "ERROR: Can't Init GPB Mode\n")) << where << run.err;
         EXPECT_EQ(run.status, 1) << where;

@@ -109,11 +109,13 @@ std::vector<Misbehaviour> Misbehaviours() {
         // header reads of a scan take what they get, every whole read fails.
         {"reads come short", OnEverySlot("ReadNVMFile", "short"), AllBut(wholeReads)},
         {"second open fails", "[faults]\nInitGBPMode#2 = -1\n", AllBut(sessionTwice)},
-        {"open answers an unknown code", "[faults]\nInitGBPMode = -2147483648\n", With({})},
+        // probe reports what each open answered and fails on none.
+        {"open answers an unknown code", "[faults]\nInitGBPMode = -2147483648\n", With({"probe"})},
         // Every call after it answers "no session"; the total skips sizes it
         // cannot get, by design. The erase of 17-19 cannot learn the size
         // after it and says so.
-        {"open claims a session it did not open", "[faults]\nInitGBPMode = 0\n", With({"total18"})},
+        {"open claims a session it did not open", "[faults]\nInitGBPMode = 0\n",
+         With({"total18", "probe"})},
     };
 }
 

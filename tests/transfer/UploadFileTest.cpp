@@ -153,11 +153,12 @@ TEST(ReadTrimmedUpload, RefusesWhatIsNotARegularReadableFile) {
         {missing, "No such file or directory"},
         {unreadable, "Input/output error"},
     };
-    for (const auto& [path, reason] : cases) {
+    for (const auto& testCase : cases) {
+        const std::string& path = testCase.first;
         ExpectCannotOpen(
-            path, [&] { ReadTrimmedUpload(path, 65536); }, reason);
+            path, [&] { ReadTrimmedUpload(path, 65536); }, testCase.second);
         ExpectCannotOpen(
-            path, [&] { ReadFilePrefix(path, 65536); }, reason);
+            path, [&] { ReadFilePrefix(path, 65536); }, testCase.second);
     }
 }
 

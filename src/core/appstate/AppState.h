@@ -43,6 +43,8 @@ struct AppState {
     // Every write is read back and compared byte for byte; off, the size alone
     // decides (the settings' Verify, or --no-verify for one run).
     bool verifyWrites = true;
+    // The Windows gbp.dll the settings name (GbpDll); empty: the built-in library.
+    std::string gbpDll;
     int portIndex = 0; // COM port list index; the port number is index + 1
     FirmwareChoice firmware = DefaultFirmwareChoice();
     std::vector<std::string> reportLines{"Memo1"}; // the report window's text

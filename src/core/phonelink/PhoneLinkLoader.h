@@ -2,6 +2,7 @@
 
 #include "phonelink/PhoneLink.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -19,17 +20,25 @@ inline constexpr const char* kPhoneLinkLibraryName = "libgbp.so";
 // on Windows the executable's folder first, then the PATH.
 class PhoneLinkLibrary {
   public:
-    // Loads the library and resolves the six entry points by name; returns
-    // nullptr when the library cannot be loaded at all.
-    static std::unique_ptr<PhoneLinkLibrary> load(const std::string& name = kPhoneLinkLibraryName);
+    // Loads the library and resolves the six entry points; returns nullptr
+    // when the library cannot be loaded at all, with the system's reason in
+    // `reason` when it is given.
+    static std::unique_ptr<PhoneLinkLibrary> load(const std::string& name = kPhoneLinkLibraryName,
+                                                  std::string* reason = nullptr);
     ~PhoneLinkLibrary();
     PhoneLinkLibrary(const PhoneLinkLibrary&) = delete;
     PhoneLinkLibrary& operator=(const PhoneLinkLibrary&) = delete;
 
     const PhoneLink& link() const { return link_; }
+    // The name each of the six functions was found under, in the order
+    // InitGBPMode, EndGBPMode, ReadNVMFile, WriteNVMFile, ClearNVMFile,
+    // GetNVMFileSize; empty for one the library lacks.
+    const std::array<std::string, 6>& exportNames() const { return exportNames_; }
 
   private:
     explicit PhoneLinkLibrary(std::unique_ptr<SharedLibrary> library);
+    void* find(size_t index, const char* name, int argumentBytes);
     std::unique_ptr<SharedLibrary> library_;
     PhoneLink link_;
+    std::array<std::string, 6> exportNames_;
 };

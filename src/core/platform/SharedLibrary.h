@@ -7,8 +7,10 @@
 // released when this goes.
 class SharedLibrary {
   public:
-    // nullptr when the library cannot be loaded. The name is UTF-8.
-    static std::unique_ptr<SharedLibrary> load(const std::string& name);
+    // nullptr when the library cannot be loaded, with the system's reason in
+    // `reason` when it is given. The name is UTF-8.
+    static std::unique_ptr<SharedLibrary> load(const std::string& name,
+                                               std::string* reason = nullptr);
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;

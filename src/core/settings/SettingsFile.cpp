@@ -113,6 +113,7 @@ StoredSettings ParseSettingsText(std::string_view text) {
     s.ranges.SmallSlots = readInteger(text, "Manager", "SmallSlots", d.ranges.SmallSlots);
     s.ufifFw = readInteger(text, "Manager", "UFIFFW", d.ufifFw);
     s.verify = readInteger(text, "Manager", "Verify", d.verify);
+    s.gbpDll = std::string(findValue(text, "Manager", "GbpDll").value_or(""));
     s.ranges = FitRangesToTable(s.ranges);
     return s;
 }
@@ -150,7 +151,7 @@ std::string SettingsFileText(const StoredSettings& s) {
            line("COM-Port", s.comPort) + line("FirstBig", s.ranges.FirstBig) +
            line("BigSlots", s.ranges.BigSlots) + line("FirstSmall", s.ranges.FirstSmall) +
            line("SmallSlots", s.ranges.SmallSlots) + line("UFIFFW", s.ufifFw) +
-           line("Verify", s.verify);
+           line("Verify", s.verify) + (s.gbpDll.empty() ? "" : "GbpDll=" + s.gbpDll + "\n");
 }
 
 bool WriteSettingsFile(const std::string& path, const StoredSettings& settings) {

@@ -17,13 +17,14 @@ struct WindowBounds {
     bool operator==(const WindowBounds&) const = default;
 };
 
-// The eleven values of the settings file, with their defaults.
+// The values of the settings file, with their defaults.
 struct StoredSettings {
     WindowBounds form;
     int32_t comPort = 0; // item index of the port list
     RangeSettings ranges;
-    int32_t ufifFw = 0; // item index of the firmware list
-    int32_t verify = 1; // 0: writes are judged by the size read back alone
+    int32_t ufifFw = 0;   // item index of the firmware list
+    int32_t verify = 1;   // 0: writes are judged by the size read back alone
+    std::string gbpDll{}; // a Windows gbp.dll served through Wine; empty: the built-in library
 
     bool operator==(const StoredSettings&) const = default;
 };
@@ -49,7 +50,8 @@ std::string SettingsFileProblem(const std::string& path);
 // 64 KiB or not a regular file gives the defaults.
 StoredSettings ReadSettingsFile(const std::string& path);
 
-// The file's text: sections Form and Manager, the eleven keys in their fixed order.
+// The file's text: sections Form and Manager, the eleven keys in their fixed
+// order, then GbpDll when a Windows library is chosen.
 std::string SettingsFileText(const StoredSettings& settings);
 
 // Writes the settings file whole or not at all; false when it cannot be written.

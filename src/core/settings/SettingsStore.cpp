@@ -59,6 +59,7 @@ void ApplySettings(AppState& state, const StoredSettings& settings) {
         state.firmware.text.clear();
     }
     state.verifyWrites = settings.verify != 0;
+    state.gbpDll = settings.gbpDll;
     ResetSlotTable(state.table);
 }
 
@@ -69,5 +70,6 @@ StoredSettings CaptureSettings(const AppState& state, const WindowBounds& bounds
     s.ranges = state.ranges;
     s.ufifFw = state.firmware.index;
     s.verify = state.verifyWrites ? 1 : 0;
+    s.gbpDll = state.gbpDll;
     return s;
 }

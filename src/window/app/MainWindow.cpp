@@ -177,6 +177,12 @@ TForm1::TForm1(CommandContext& ctx, SettingsStore& settings, QWidget* parent)
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(menuItemFor("BackupPhone1", BackupAction));
     PopupMenu1->addAction(menuItemFor("RestorePhone1", RestoreAction));
+    // Which phone link library the commands use; not a command itself.
+    PhoneLinkAction = makeAction("PhoneLinkAction", "Phone link library...", [this] {
+        if (onPhoneLinkLibrary)
+            onPhoneLinkLibrary();
+    });
+    PopupMenu1->addAction(menuItemFor("PhoneLinkLibrary1", PhoneLinkAction));
 
     // Whatever the person does in this window while a command waits for an
     // answer is refused (see eventFilter).

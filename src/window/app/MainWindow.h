@@ -45,6 +45,8 @@ class TForm1 : public QMainWindow {
         TIconForm* iconForm = nullptr;
     };
     void attachWindows(const Windows& windows);
+    // Opens the "Phone link library" dialog (set by RunManager, which owns the library).
+    std::function<void()> onPhoneLinkLibrary;
 
     // The status text, the grid and the file dialogs, for the Ui.
     QtUiWindows uiWindows() const;
@@ -113,6 +115,7 @@ class TForm1 : public QMainWindow {
     QAction* UploadLZOAction = nullptr;
     QAction* BackupAction = nullptr;
     QAction* RestoreAction = nullptr;
+    QAction* PhoneLinkAction = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* OpenDialog2 = nullptr;

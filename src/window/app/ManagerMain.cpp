@@ -11,9 +11,14 @@
 #include "common/Texts.h"
 #include "forms/BadAddrForm.h"
 #include "forms/OKBottomDlg.h"
+#include "forms/PhoneLinkForm.h"
 #include "forms/PrefForm.h"
 #include "grid/IconForm.h"
-#include "phonelink/PhoneLinkLoader.h"
+#include "phonelink/BridgedLibrary.h"
+#include "phonelink/PhoneLinkChoice.h"
+#include "phonelink/PhoneLinkProbe.h"
+#include "platform/ProgramStart.h"
+#include "settings/BridgeHostLocation.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -22,21 +27,33 @@
 
 int RunManager(const ManagerStart& start) {
     // Bound while Form1 is created, before any other window exists.
-    const auto library = PhoneLinkLibrary::load(start.libraryName);
-    if (!library || !library->link().usable()) {
-        ShowOwnerlessMessage(kUnableToOpenLibraryText, "ERROR");
+    // A Windows gbp.dll named by the settings is served through Wine.
+    PhoneLinkChoice choice;
+    choice.builtInName = start.libraryName;
+    choice.windowsDll = ReadSettingsFile(start.settingsPath).gbpDll;
+    choice.hostPath = BridgeHostPath(ExecutableFolder());
+    std::string failure;
+    std::unique_ptr<LoadedPhoneLink> library = LoadPhoneLink(choice, failure);
+    if (!library) {
+        ShowOwnerlessMessage(QString::fromStdString(failure), "ERROR");
         return 1;
     }
 
     AppState state;
     QtUi ui;
     WindowCallWaiter waiter(ui);
-    PhoneLink link = WaitedPhoneLink(library->link(), waiter);
-    link.InitGBPMode = [init = link.InitGBPMode, &ui](int32_t port) {
-        const int32_t answer = init(port);
-        ui.setInitAnswer(answer);
-        return answer;
+    // The phone calls wait on a worker; each open tells the Ui its answer.
+    // Replaced (between commands) when the person picks another library.
+    const auto waitedLink = [&waiter, &ui](const LoadedPhoneLink& loaded) {
+        PhoneLink waited = WaitedPhoneLink(loaded.link(), waiter);
+        waited.InitGBPMode = [init = waited.InitGBPMode, &ui](int32_t port) {
+            const int32_t answer = init(port);
+            ui.setInitAnswer(answer);
+            return answer;
+        };
+        return waited;
     };
+    PhoneLink link = waitedLink(*library);
     CommandContext ctx{state, link, ui};
     SettingsStore settings(start.settingsPath);
 
@@ -68,6 +85,38 @@ int RunManager(const ManagerStart& start) {
         return badAddrForm.get();
     };
     ui.attach(windows);
+
+    choice.starting = [&ui] { ui.setStatus(kStartingWineText); };
+    const auto probe = [&choice](const std::string& dll) {
+        PhoneLinkChoice probed = choice;
+        probed.windowsDll = dll;
+        std::string why;
+        const auto loaded = LoadPhoneLink(probed, why);
+        if (!loaded)
+            return "ERROR: " + why;
+        return ProbeReportText(ProbePhoneLink(*loaded, probed, WinePrefixInUse()));
+    };
+    // OK loads the chosen library and saves the choice; the next command
+    // uses it. A library that cannot be used is reported and the old one kept.
+    form1.onPhoneLinkLibrary = [&] {
+        TPhoneLinkForm dialog(state.gbpDll, probe, &form1);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        PhoneLinkChoice chosen = choice;
+        chosen.windowsDll = dialog.chosenDll();
+        std::string why;
+        auto replacement = LoadPhoneLink(chosen, why);
+        ui.setStatus("");
+        if (!replacement) {
+            ui.showMessage(why, MessageKind::Error);
+            return;
+        }
+        library = std::move(replacement);
+        link = waitedLink(*library);
+        choice = chosen;
+        state.gbpDll = chosen.windowsDll;
+        form1.SaveSettings();
+    };
 
     form1.show();
     return QApplication::exec();

@@ -6,9 +6,6 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
-#include <cstdio>
-#include <io.h>
-
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     ::SetConsoleOutputCP(CP_UTF8);
     int count = 0;
@@ -22,12 +19,23 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return arguments;
 }
 
+namespace {
+
+// A console, not merely a character device: _isatty also says yes for the
+// null device (NUL) and a serial port, which can answer no question.
+bool IsConsole(DWORD handle) {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(handle), &mode) != 0;
+}
+
+} // namespace
+
 bool StandardInputIsTerminal() {
-    return ::_isatty(::_fileno(stdin)) != 0;
+    return IsConsole(STD_INPUT_HANDLE);
 }
 
 bool StandardErrorIsTerminal() {
-    return ::_isatty(::_fileno(stderr)) != 0;
+    return IsConsole(STD_ERROR_HANDLE);
 }
 
 std::string ExecutableFolder() {
