@@ -126,6 +126,13 @@ void PrintFigures(const FigureReporter& results, std::ostream& out) {
                CounterOf(*m, "ratio"));
         p.line("its calls' time on the link", CounterOf(*m, "baseline_s"), "s", 2);
     }
+    if (const auto m =
+            p.take("restore of one differing slot at 115200 baud", "RestoreOneSlot/115200")) {
+        p.line("restore of one differing slot at 115200 baud", CounterOf(*m, "subject_s"), "s", 2,
+               CounterOf(*m, "ratio"));
+        p.line("reading the phone once, writing and checking that slot, link time",
+               CounterOf(*m, "baseline_s"), "s", 2);
+    }
 
     p.single("library list merge, 1000000 lines each", "LibraryMerge/1000000lines", Milliseconds,
              "ms", 0);

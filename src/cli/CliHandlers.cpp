@@ -105,6 +105,11 @@ void RunIfTheMenuOffers(CliContext& run, bool SlotMenuEntries::*entry, const cha
 }
 
 void ConvertCommand(CliContext& run) {
+    // The look at the slot comes first: a conversion that could not run to
+    // its end refuses before it.
+    if (!RunCommand(
+            run.ctx, [&] { RequireEntryPoints(run.ctx.link, kConvertCalls); }, run.commandName))
+        return;
     RunIfTheMenuOffers(run, &SlotMenuEntries::convert,
                        " holds no UFIF 2.0 program; nothing was converted.", ConvertActionExecute);
 }
@@ -238,14 +243,23 @@ void RestoreCommand(CliContext& run) {
             run.commandName);
         return;
     }
-    std::vector<RestoreStep> plan;
+    // The same read-only comparison as the restore's, so that the lines are
+    // exactly its writes and the slots it leaves unchanged.
+    std::optional<RestoreComparison> comparison;
     if (!RunCommand(
-            run.ctx, [&] { plan = PlanRestore(run.options.dir, GivenSlotList(run.options)); },
-            run.commandName))
+            run.ctx,
+            [&] {
+                comparison = CompareWithPhone(
+                    run.ctx, PlanRestore(run.options.dir, GivenSlotList(run.options)));
+            },
+            run.commandName) ||
+        !comparison)
         return;
-    for (const RestoreStep& step : plan)
+    for (const RestoreStep& step : comparison->writes)
         run.out << "write " << SlotText(step.slot.section, step.slot.file) << " ("
                 << step.bytes.size() << " bytes)\n";
+    for (SlotAddress slot : comparison->unchanged)
+        run.out << "unchanged " << SlotText(slot.section, slot.file) << '\n';
 }
 
 // Exit 0 only when every slot is the same.

@@ -277,17 +277,20 @@ const std::vector<CliCommandRow>& CliCommands() {
         {"restore",
          "write the backup in DIR back",
          "DIR [--slots LIST] [--dry-run]",
-         "Checks every file of the backup in DIR against its manifest, then,\n"
-         "after confirmation (on a terminal, or --yes), writes each slot it\n"
-         "holds and reads it back byte for byte. A slot that does not take is\n"
-         "named and the others still go; the exit status is then 1. Slots the\n"
-         "backup recorded as absent are left alone. --dry-run makes no phone\n"
-         "call and prints one line per slot it would write, such as\n"
-         "    write 18-9 (12000 bytes)",
+         "Checks every file of the backup in DIR against its manifest and\n"
+         "compares it with the phone, reading only: a slot that already holds\n"
+         "its backed-up bytes is left unchanged. Then, after confirmation (on a\n"
+         "terminal, or --yes), writes each slot that differs and reads it back\n"
+         "byte for byte. A slot that does not take is named and the others\n"
+         "still go; the exit status is then 1. Slots the backup recorded as\n"
+         "absent are left alone. --dry-run makes the same comparison, writes\n"
+         "nothing and prints one line per slot, such as\n"
+         "    write 18-9 (12000 bytes)\n"
+         "    unchanged 2-13",
          {FolderArgument(),
           SlotListOption(),
-          {"--dry-run", "print what would be written; no phone call", ValueKind::None,
-           &CliOptions::dryRun}},
+          {"--dry-run", "print what would be written; reads the phone, writes nothing",
+           ValueKind::None, &CliOptions::dryRun}},
          RestoreCommand},
         {"diff",
          "compare the phone with the backup in DIR",

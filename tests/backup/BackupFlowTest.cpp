@@ -66,9 +66,9 @@ class BackupFlow : public testing::Test {
 TEST_F(BackupFlow, BackupReadsEachSlotOnceInOneSessionAndRecordsIt) {
     ASSERT_TRUE(Backup());
     EXPECT_EQ(phone.calls,
-              (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,9)", "ReadNVMFile(18,9,3000)",
+              (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,9)", "ReadNVMFile(18,9,65536)",
                      "GetNVMFileSize(18,10)", "GetNVMFileSize(2,13)", "GetNVMFileSize(17,19)",
-                     "ReadNVMFile(17,19,3)", "EndGBPMode()"}));
+                     "ReadNVMFile(17,19,65536)", "EndGBPMode()"}));
     EXPECT_EQ(lastMessage(), ":Backed up 3 slots (3003 bytes) to " + dir + ".");
     EXPECT_EQ(ui.progress, (Calls{"1/4", "2/4", "3/4", "4/4", "end"}));
     EXPECT_TRUE(state.slotMenuEnabled);
@@ -105,7 +105,19 @@ TEST_F(BackupFlow, AFailedSlotFailsTheWholeBackupAndWritesNothing) {
          [](FakePhone& p) {
              p.sizeResults[{2, 13}] = -12;
          },
-         "ERROR:Error reading section 2-13"},
+         "ERROR:Error getting section 2-13 size"},
+        // A size smaller than the slot: the read with room for the whole
+        // slot gives more, so the size is not believed either.
+        {"size below the slot's length",
+         [](FakePhone& p) {
+             p.sizeResults[{18, 9}] = 100;
+         },
+         "ERROR:Error reading section 18-9"},
+        {"size above the slot's length",
+         [](FakePhone& p) {
+             p.sizeResults[{18, 9}] = 3001;
+         },
+         "ERROR:Error reading section 18-9"},
         {"read error",
          [](FakePhone& p) {
              p.readResults[{18, 9}] = -12;
@@ -225,16 +237,31 @@ TEST_F(BackupFlow, RestoreWritesEachSlotAndChecksItByteForByte) {
     const auto outcome = Restore(erased);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->verified, 3);
-    EXPECT_EQ(erased.calls, (Calls{"InitGBPMode(1)",        "WriteNVMFile(18,9,3000)",
-                                   "EndGBPMode()",          "InitGBPMode(1)",
-                                   "GetNVMFileSize(18,9)",  "ReadNVMFile(18,9,3000)",
-                                   "EndGBPMode()",          "InitGBPMode(1)",
-                                   "WriteNVMFile(2,13,0)",  "EndGBPMode()",
-                                   "InitGBPMode(1)",        "GetNVMFileSize(2,13)",
-                                   "EndGBPMode()",          "InitGBPMode(1)",
-                                   "WriteNVMFile(17,19,3)", "EndGBPMode()",
-                                   "InitGBPMode(1)",        "GetNVMFileSize(17,19)",
-                                   "ReadNVMFile(17,19,3)",  "EndGBPMode()"}));
+    EXPECT_EQ(erased.calls, (Calls{"InitGBPMode(1)",
+                                   "GetNVMFileSize(18,9)",
+                                   "GetNVMFileSize(2,13)",
+                                   "GetNVMFileSize(17,19)",
+                                   "EndGBPMode()",
+                                   "InitGBPMode(1)",
+                                   "WriteNVMFile(18,9,3000)",
+                                   "EndGBPMode()",
+                                   "InitGBPMode(1)",
+                                   "GetNVMFileSize(18,9)",
+                                   "ReadNVMFile(18,9,3000)",
+                                   "EndGBPMode()",
+                                   "InitGBPMode(1)",
+                                   "WriteNVMFile(2,13,0)",
+                                   "EndGBPMode()",
+                                   "InitGBPMode(1)",
+                                   "GetNVMFileSize(2,13)",
+                                   "EndGBPMode()",
+                                   "InitGBPMode(1)",
+                                   "WriteNVMFile(17,19,3)",
+                                   "EndGBPMode()",
+                                   "InitGBPMode(1)",
+                                   "GetNVMFileSize(17,19)",
+                                   "ReadNVMFile(17,19,3)",
+                                   "EndGBPMode()"}));
     for (SlotAddress slot : kSomeSlots)
         EXPECT_EQ(erased.file(slot.section, slot.file), phone.file(slot.section, slot.file));
     EXPECT_EQ(ui.eventsOf("confirm"),
@@ -271,14 +298,75 @@ TEST_F(BackupFlow, RestoreOfOnlySomeSlotsAndItsRefusals) {
     EXPECT_EQ(target.file(17, 19), (Bytes{1, 2, 3}));
     EXPECT_FALSE(target.file(18, 9));
 
-    // A slot the backup does not name, a cancelled confirmation: no call.
+    // A slot the backup does not name: no call. A cancelled confirmation:
+    // only the comparison's reads.
     target.calls.clear();
     EXPECT_FALSE(Restore(target, std::vector<SlotAddress>{{18, 11}}));
     EXPECT_EQ(lastMessage(), "ERROR:The backup in " + dir + " holds no slot 18-11");
+    EXPECT_TRUE(target.calls.empty());
     ui.confirms = {false};
     EXPECT_FALSE(Restore(target));
-    EXPECT_TRUE(target.calls.empty());
+    for (const std::string& call : target.calls)
+        EXPECT_TRUE(call.starts_with("InitGBPMode") || call.starts_with("EndGBPMode") ||
+                    call.starts_with("GetNVMFileSize") || call.starts_with("ReadNVMFile"))
+            << call;
     EXPECT_TRUE(state.slotMenuEnabled);
+}
+
+// The phone is read once and compared; only the slot that differs is
+// written and checked.
+TEST_F(BackupFlow, RestoreWritesOnlyTheSlotsThatDiffer) {
+    ASSERT_TRUE(Backup());
+    FakePhone target;
+    target.setFile(18, 9, Snake(3000));
+    target.setFile(2, 13, {});
+    target.setFile(17, 19, {1, 2, 9});
+    ui.confirms = {true};
+    const auto outcome = Restore(target);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->verified, 1);
+    EXPECT_EQ(outcome->unchanged, (std::vector<SlotAddress>{{18, 9}, {2, 13}}));
+    EXPECT_EQ(
+        target.calls,
+        (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,9)", "ReadNVMFile(18,9,65536)",
+               "GetNVMFileSize(2,13)", "GetNVMFileSize(17,19)", "ReadNVMFile(17,19,65536)",
+               "EndGBPMode()", "InitGBPMode(1)", "WriteNVMFile(17,19,3)", "EndGBPMode()",
+               "InitGBPMode(1)", "GetNVMFileSize(17,19)", "ReadNVMFile(17,19,3)", "EndGBPMode()"}));
+    EXPECT_EQ(target.file(17, 19), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ui.eventsOf("confirm"),
+              Calls{"Restore 1 slot from " + dir +
+                    "? What the phone holds in them now will be replaced."});
+    EXPECT_EQ(lastMessage(), ":Restored 1 slot (3 bytes) from " + dir + ". 2 slots unchanged.");
+
+    // Nothing differs now: nothing to confirm, nothing written.
+    target.calls.clear();
+    EXPECT_FALSE(Restore(target));
+    EXPECT_EQ(lastMessage(),
+              ":The phone already holds the backup in " + dir + ": 3 slots unchanged.");
+    for (const std::string& call : target.calls)
+        EXPECT_FALSE(call.starts_with("WriteNVMFile") || call.starts_with("ClearNVMFile")) << call;
+}
+
+// The comparison believes no size alone: a size it cannot have, or one
+// the read contradicts, stops the restore before anything is written.
+TEST_F(BackupFlow, RestoresComparisonFailuresWriteNothing) {
+    ASSERT_TRUE(Backup());
+    const std::pair<int32_t, std::string> cases[] = {
+        {-12, "ERROR:Error getting section 18-9 size"},
+        {3000, "ERROR:Error reading section 18-9"},
+    };
+    for (const auto& [size, message] : cases) {
+        SCOPED_TRACE(message);
+        FakePhone target;
+        target.setFile(18, 9, Snake(3500));
+        target.sizeResults[{18, 9}] = size;
+        EXPECT_FALSE(Restore(target));
+        EXPECT_EQ(lastMessage(), message);
+        EXPECT_EQ(target.calls.back(), "EndGBPMode()");
+        for (const std::string& call : target.calls)
+            EXPECT_FALSE(call.starts_with("WriteNVMFile")) << call;
+        EXPECT_EQ(target.file(18, 9), Snake(3500));
+    }
 }
 
 TEST_F(BackupFlow, ADamagedBackupStopsTheRestoreBeforeAnyCall) {
@@ -332,7 +420,7 @@ TEST_F(BackupFlow, DiffNamesEachSlotsState) {
     EXPECT_EQ(lines, (Calls{"18-9 differs", "18-10 added", "2-13 missing", "17-19 differs"}));
     EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,9)", "GetNVMFileSize(18,10)",
                                   "GetNVMFileSize(2,13)", "GetNVMFileSize(17,19)",
-                                  "ReadNVMFile(17,19,3)", "EndGBPMode()"}));
+                                  "ReadNVMFile(17,19,65536)", "EndGBPMode()"}));
 
     phone.setFile(18, 9, Snake(3000));
     phone.setFile(17, 19, {1, 2, 3});
@@ -341,6 +429,24 @@ TEST_F(BackupFlow, DiffNamesEachSlotsState) {
     ASSERT_TRUE(RunCommand(ctx, [&] { diff = DiffPhone(ctx, dir); }));
     for (const SlotDifference& d : *diff)
         EXPECT_EQ(d.state, SlotState::Same);
+}
+
+// A size answer that matches the backup is not enough: the slot must read
+// back whole at that size, or the diff fails instead of calling it "same".
+TEST_F(BackupFlow, DiffNeverTrustsASizeTheReadContradicts) {
+    phone.setFile(18, 9, Snake(100));
+    ASSERT_TRUE(Backup());
+    phone.setFile(18, 9, Snake(12000));
+    phone.sizeResults[{18, 9}] = 100;
+    ui.events.clear();
+    EXPECT_FALSE(RunCommand(ctx, [&] { DiffPhone(ctx, dir); }));
+    EXPECT_EQ(ui.eventsOf("message"), Calls{"ERROR:Error reading section 18-9"});
+
+    phone.sizeResults[{18, 9}] = -12;
+    ui.events.clear();
+    EXPECT_FALSE(RunCommand(ctx, [&] { DiffPhone(ctx, dir); }));
+    EXPECT_EQ(ui.eventsOf("message"), Calls{"ERROR:Error getting section 18-9 size"});
+    EXPECT_EQ(phone.openSessions(), 0);
 }
 
 TEST_F(BackupFlow, WindowEntriesAskForTheFolderAndConfirm) {
@@ -356,13 +462,14 @@ TEST_F(BackupFlow, WindowEntriesAskForTheFolderAndConfirm) {
               Calls{"The folder " + dir + " already holds a backup. Replace it?"});
 
     // Restore ends with a full refresh of the configured slots.
+    phone.setFile(17, 19, {9});
     ui.events.clear();
     ui.folders = {dir};
     ui.confirms = {true};
     ASSERT_TRUE(RunCommand(ctx, [&] { RestoreActionExecute(ctx); }));
     const auto messages = ui.eventsOf("message");
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].rfind(":Restored 3 slots", 0), 0u);
+    EXPECT_EQ(messages[0].rfind(":Restored 1 slot (3 bytes)", 0), 0u);
     EXPECT_EQ(messages[1], ":Update done!");
     EXPECT_EQ(state.table[1].Name, "Snake");
 }

@@ -77,14 +77,23 @@ TEST_F(CliBackup, ADamagedBackupWritesNothing) {
     EXPECT_TRUE(fs::is_empty(box.nvm()));
 }
 
-TEST_F(CliBackup, DryRunListsTheWritesAndMakesNoCall) {
+// A dry run reads the phone as the restore would and writes nothing: its
+// lines are the restore's writes and the slots it would leave unchanged.
+TEST_F(CliBackup, DryRunListsTheWritesAndTheUnchangedSlotsAndWritesNothing) {
     ASSERT_EQ(box.run({"backup", backupDir(), "--slots", "18-9,2-13,2-14"}).status, 0);
-    // Any call would now fail.
-    box.setPhoneIni("[faults]\nInitGBPMode = -1\n");
-    const auto r = box.run({"restore", backupDir(), "--dry-run"});
+    box.setSlot("18-9", BytePattern(12000, 7));
+    auto r = box.run({"restore", backupDir(), "--dry-run"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "write 18-9 (12000 bytes)\nwrite 2-13 (0 bytes)\n");
+    EXPECT_EQ(r.out, "write 18-9 (12000 bytes)\nunchanged 2-13\n");
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(box.slot("18-9"), BytePattern(12000, 7));
+
+    // The comparison is a phone call like any other: its failure is the run's.
+    box.setPhoneIni("[faults]\nGetNVMFileSize 18-9 = -12\n");
+    r = box.run({"restore", backupDir(), "--dry-run"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ERROR: Error getting section 18-9 size\n");
 }
 
 TEST_F(CliBackup, DiffAfterOneUploadNamesExactlyThatSlot) {
@@ -117,14 +126,21 @@ TEST_F(CliBackup, PhoneFaultsGiveTheirTextsAndStatuses) {
     };
     const std::string dir = backupDir();
     const Case cases[] = {
-        {"GetNVMFileSize 2-18 = -12", {"backup", dir}, 1, "ERROR: Error reading section 2-18\n"},
+        {"GetNVMFileSize 2-18 = -12",
+         {"backup", dir},
+         1,
+         "ERROR: Error getting section 2-18 size\n"},
         {"ReadNVMFile 18-9 = -12", {"backup", dir}, 1, "ERROR: Error reading section 18-9\n"},
         {"ReadNVMFile 18-9 = 11999", {"backup", dir}, 1, "ERROR: Error reading section 18-9\n"},
         {"InitGBPMode = -1",
          {"backup", dir},
          1,
-         "ERROR: Can't Init GPB Mode\nThe phone link library answered -1.\n"},
-        {"GetNVMFileSize 17-19 = -12", {"diff", dir}, 1, "ERROR: Error reading section 17-19\n"},
+         "ERROR: Can't Init GPB Mode\nThe phone link library answered -1: the link refused to open "
+         "a session.\n"},
+        {"GetNVMFileSize 17-19 = -12",
+         {"diff", dir},
+         1,
+         "ERROR: Error getting section 17-19 size\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);

@@ -90,10 +90,15 @@ TEST_F(CliCommands, AFailedFullRefreshMarksTheRowsItDidNotScan) {
 }
 
 TEST_F(CliCommands, ControlCharactersInNamesAreEscapedInText) {
-    box.setSlot("18-9", Program(0x20010000, "A\x1b[2JB\tC\x7f", 100));
+    // Byte 0x98 of a Windows-1251 name is the C1 control U+0098; 0xC0 is a
+    // letter and stays one.
+    box.setSlot("18-9", Program(0x20010000,
+                                "A\x1b[2JB\tC\x7f\x98"
+                                "D\xC0",
+                                100));
     const auto r = box.run({"refresh", "18-9"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1. {18-9}  A\\x1B[2JB\\x09C\\x7F  100  UFIF 2.1\n");
+    EXPECT_EQ(r.out, "1. {18-9}  A\\x1B[2JB\\x09C\\x7F\\xC2\\x98D\xD0\x90  100  UFIF 2.1\n");
 }
 
 TEST_F(CliCommands, ListJsonGivesOneObjectPerRow) {

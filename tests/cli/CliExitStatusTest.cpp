@@ -116,6 +116,9 @@ TEST(CliSession, ANoSessionErrorTellsTheLibrarysAnswer) {
         {"[faults]\nInitGBPMode = -2\n", "answered -2: no phone on that port.\n"},
         {"capacity = abc\n", "answered -4: phone.ini unreadable.\n"},
         {"[faults]\nInitGBPMode = -12\n", "answered -12.\n"},
+        {"[faults]\nInitGBPMode = -1\n", "answered -1: the link refused to open a session.\n"},
+        {"[faults]\nInitGBPMode = -8\n",
+         "answered -8: the phone's folder cannot be read or written.\n"},
     };
     for (const auto& [ini, hint] : cases) {
         SCOPED_TRACE(ini);
@@ -362,6 +365,60 @@ TEST(CliFailures, AWriteStoringOtherBytesIsAnErrorUnlessVerificationIsOff) {
                       std::string::npos,
                   c.status == 1)
             << r.err;
+    }
+}
+
+// A size the phone cannot give, a size the read contradicts, and a write or
+// erase the library itself calls failed: each is an error (exit 1) and
+// leaves the phone and the local files as they were.
+TEST(CliFailures, SizeAnswersAndTheLibrarysFailuresAreBelieved) {
+    struct Case {
+        std::string phoneIni;
+        std::vector<std::string> args;
+        std::string errLine;
+    };
+    const std::vector<Case> cases = {
+        {"[faults]\nGetNVMFileSize 2-18 = -12\n",
+         {"prefs-set", "--autorun", "off"},
+         "ERROR: Error getting section 2-18 size"},
+        {"[faults]\nGetNVMFileSize 18-9#2 = 11000\n",
+         {"convert", "18-9", "--firmware", "0"},
+         "ERROR: Error reading section 18-9"},
+        {"[faults]\nGetNVMFileSize 18-9 = -12\n",
+         {"download", "18-9", "out.bin"},
+         "ERROR: Error getting section 18-9 size"},
+        {"", {"download", "18-11", "out.bin"}, "ERROR: Section 18-11 is bigger than 65536 bytes"},
+        {"[faults]\nGetNVMFileSize 18-9 = 5\n",
+         {"backup", "bk"},
+         "ERROR: Error reading section 18-9"},
+        {"[faults]\nClearNVMFile 18-9 = -1\nGetNVMFileSize 18-9 = -5\n",
+         {"clear", "18-9"},
+         "ERROR: Error erasing section 18-9"},
+        {"[faults]\nClearNVMFile 17-19 = -1\nGetNVMFileSize 17-19 = -5\n",
+         {"nvm-clear"},
+         "ERROR: Error erasing section 17-19"},
+        {"[faults]\nWriteNVMFile 18-21 = -7\n",
+         {"upload", "18-21", "empty.bin"},
+         "ERROR: Section uploaded with error or out of memory!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.phoneIni);
+        CliSandbox box;
+        box.makeDemoPhone();
+        box.setSlot("18-11", Bytes(70000, 0x11));
+        box.setSlot("17-19", Bytes(300, 0x17));
+        box.setPhoneIni(c.phoneIni);
+        WriteBytes(box.work() / "empty.bin", {});
+        std::map<std::string, std::optional<Bytes>> before;
+        for (const char* slot : {"18-9", "18-11", "18-21", "2-18", "17-19"})
+            before[slot] = box.slot(slot);
+        const auto r = box.run(c.args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.errLine + "\n"), std::string::npos) << r.err;
+        for (const auto& [slot, bytes] : before)
+            EXPECT_EQ(box.slot(slot), bytes) << slot;
+        for (const char* name : {"out.bin", "temp.prg", "bk"})
+            EXPECT_FALSE(fs::exists(box.work() / name)) << name;
     }
 }
 

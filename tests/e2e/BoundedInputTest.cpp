@@ -35,7 +35,7 @@ const std::vector<FileCommand>& FileCommands() {
         {{"upload", "18-9", "--lzo"}, "ERROR: Can't uplod - file too big!"},
         {{"ufif2-lib", "--yes"}, "ERROR: Can't uplod - library file too big!"},
         {{"prg3-lib"}, "ERROR: Can't uplod - library file too big!"},
-        {{"merge"}, ""},      // a list too long to read counts as unreadable
+        {{"merge"}, "/huge.bin is larger than 4194304 bytes"}, // after its full path
         {{"nvm-upload"}, ""}, // cut to its first 65536 bytes by design
     };
     return commands;

@@ -241,16 +241,29 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
                command.name != "list" && command.name != "refresh";
     };
     const bool wholeRead = isWholeRead(call);
-    // The size asked before a whole read only tells a short read: without it
-    // the read alone decides, as in the fault-free run.
+    // The size asked before a whole read is believed, and checked by the
+    // read: a size that cannot be had ends the command, and a slot said to be
+    // absent that then reads as holding bytes is a read that disagrees with
+    // its size. Nothing is saved, and the phone is as it was.
     const bool sizeBeforeWholeRead =
         call.name == "GetNVMFileSize" && !call.afterWriteOfSlot && !ReadsWholePhone(command) &&
         callIndex + 1 < base.calls.size() && base.calls[callIndex + 1].slot == call.slot &&
         isWholeRead(base.calls[callIndex + 1]);
-    if (sizeBeforeWholeRead) {
+    if (sizeBeforeWholeRead && command.name == "restore" && answer == "-5") {
+        // Restore's comparison: a slot the phone calls absent differs from
+        // the backup, so it is written and verified like the others.
         EXPECT_EQ(run.status, base.outcome.run.status) << where << run.err;
         EXPECT_EQ(phone, base.outcome.phone) << where;
-        EXPECT_EQ(work, base.outcome.work) << where;
+        return;
+    }
+    if (sizeBeforeWholeRead) {
+        const std::string expected = answer == "-5"
+                                         ? "ERROR: Error reading " + slotText + "\n"
+                                         : "ERROR: Error getting " + slotText + " size\n";
+        EXPECT_TRUE(Contains(run.err, expected)) << where << run.err;
+        EXPECT_EQ(run.status, 1) << where;
+        EXPECT_EQ(phone, cell.phoneBefore()) << where;
+        EXPECT_EQ(work, cell.workBefore()) << where;
         return;
     }
 
@@ -317,10 +330,8 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
                 EXPECT_TRUE(work.contains("new-backup/manifest.json")) << where;
             }
         } else {
-            const std::string expected = ReadsWholePhone(command)
-                                             ? "ERROR: Error reading " + slotText + "\n"
-                                             : "ERROR: Error getting " + slotText + " size\n";
-            EXPECT_TRUE(Contains(run.err, expected)) << where << run.err;
+            EXPECT_TRUE(Contains(run.err, "ERROR: Error getting " + slotText + " size\n"))
+                << where << run.err;
             EXPECT_EQ(run.status, 1) << where;
         }
     }

@@ -63,6 +63,8 @@ std::vector<Misbehaviour> Misbehaviours() {
     sizeCommands.insert(kWholePhone.begin(), kWholePhone.end());
     // gif refreshes its slot first, as convert does.
     sizeCommands.insert({"list", "refresh", "clear", "nvm-clear", "gif"});
+    // Every read of a slot's content asks its size first and believes it.
+    sizeCommands.insert({"download", "prefs"});
     // Every upload reads its bytes back.
     std::set<std::string> readCommands = kUploads;
     readCommands.insert(kWholePhone.begin(), kWholePhone.end());
@@ -83,10 +85,17 @@ std::vector<Misbehaviour> Misbehaviours() {
     hugeSize.insert({"download", "gif"});
     hugeSize.insert("nvm-clear"); // the size after the erase says it still holds something
 
+    // Reads of a slot's content with room for more than it holds: the count,
+    // clamped to that room, disagrees with the slot's size. (The preference
+    // record fills its 12-byte buffer.)
+    std::set<std::string> contentReads = {"download", "gif", "convert", "restore"};
+    contentReads.insert(kWholePhone.begin(), kWholePhone.end());
+
     return {
-        // Counts above the capacity are clamped to it: nothing to see.
-        {"read count 2147483647", OnEverySlot("ReadNVMFile", "2147483647"), AllBut({})},
-        {"read count 65537", OnEverySlot("ReadNVMFile", "65537"), AllBut({})},
+        // Counts above the capacity are clamped to it; a header read or a
+        // read-back of exactly the length written takes them as they come.
+        {"read count 2147483647", OnEverySlot("ReadNVMFile", "2147483647"), AllBut(contentReads)},
+        {"read count 65537", OnEverySlot("ReadNVMFile", "65537"), AllBut(contentReads)},
         {"size 0x7FFFFFFF", OnEverySlot("GetNVMFileSize", "2147483647"), AllBut(hugeSize)},
         {"size -2147483648", OnEverySlot("GetNVMFileSize", "-2147483648"), AllBut(sizeCommands)},
         {"unknown negative size", OnEverySlot("GetNVMFileSize", "-77777"), AllBut(sizeCommands)},
@@ -130,7 +139,8 @@ bool IsSlotText(std::string_view text) {
 bool KnownErrorLine(std::string_view line) {
     if (line == "ERROR: Can't Init GPB Mode" ||
         line == "ERROR: Section uploaded with error or out of memory!" ||
-        line == "ERROR: '' is not a valid integer value")
+        line == "ERROR: '' is not a valid integer value" ||
+        line == "ERROR: Can't convert - program is bigger than 21504 bytes!")
         return true;
     constexpr std::string_view restored = "ERROR: Restored ";
     if (line.starts_with(restored) && line.find(" slots from ") != std::string_view::npos)

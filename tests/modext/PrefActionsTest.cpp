@@ -179,6 +179,34 @@ TEST_F(GetPref, AReadErrorNamesTheSlotAndClosesTheSession) {
     }
 }
 
+// The size is believed and checked: one the phone cannot give ends the read
+// at once, one the read contradicts is a failed read. The controls keep
+// what they held, so nothing can be written back from guesses.
+TEST_F(GetPref, ASizeThatCannotBeHadOrDisagreesReadsNothing) {
+    const Bytes record{'Z', 'U', 'V', '2', 0x07, 0, 17, 2, 9, 18, 0, 0};
+    const std::tuple<const char*, int32_t, Calls, std::string> cases[] = {
+        {"size error", -12, Calls{"InitGBPMode(1)", "GetNVMFileSize(2,18)", "EndGBPMode()"},
+         "message:ERROR:Error getting section 2-18 size"},
+        {"size below the record", 5, kReadCalls, "message:ERROR:Error reading section 2-18"},
+        {"size says absent", -5, kReadCalls, "message:ERROR:Error reading section 2-18"},
+    };
+    for (const auto& [name, size, calls, message] : cases) {
+        SCOPED_TRACE(name);
+        const int32_t answer = size;
+        const auto world = runCase(
+            [&](FreshCommandWorld& fresh) {
+                fresh.phone.setFile(2, 18, record);
+                fresh.phone.sizeResults[{2, 18}] = answer;
+            },
+            [&](CommandContext& cx) { GetPrefActionExecute(cx); });
+        EXPECT_EQ(world->phone.calls, calls);
+        EXPECT_EQ(world->ui.events, Calls{message});
+        EXPECT_FALSE(world->state.prefs.lastRead);
+        EXPECT_EQ(world->state.prefs.sEdit, "");
+        EXPECT_TRUE(world->state.slotMenuEnabled);
+    }
+}
+
 // The dialog's four edits as the person typed them: the library's section
 // and file, then the autorun's.
 void TypeEdits(PrefControls& prefs, const std::string& s, const std::string& ss,

@@ -161,12 +161,12 @@ TEST_F(ListMerge, ListsThatCannotBeReadWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.path("missing.lib_")));
 }
 
-TEST_F(ListMerge, AListTooLongToReadCountsAsUnreadable) {
+TEST_F(ListMerge, AListTooLongToReadSaysSo) {
     dir.write(kReferenceListName, std::string(kListFileLimit + 1, '#'));
     ui.files = {dir.write("list.lib", "C1 a\n")};
     EXPECT_FALSE(run(Button8Click));
-    EXPECT_EQ(ui.events,
-              (Calls{"file:Open2", "error:Cannot open file " + dir.path(kReferenceListName)}));
+    EXPECT_EQ(ui.events, (Calls{"file:Open2", "error:" + dir.path(kReferenceListName) +
+                                                  " is larger than 4194304 bytes"}));
     EXPECT_FALSE(std::filesystem::exists(dir.path("list.lib_")));
 }
 

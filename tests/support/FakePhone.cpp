@@ -61,12 +61,16 @@ FakePhone::FakePhone() {
             for (auto& b : stored)
                 b = static_cast<uint8_t>(b ^ 0x5A);
         files_[{s, f}] = std::move(stored);
+        if (auto answer = writeAnswers.find({s, f}); answer != writeAnswers.end())
+            return answer->second;
         return length;
     };
     link_.ClearNVMFile = [this](uint8_t s, uint8_t f) {
         calls.push_back("ClearNVMFile(" + args(s, f) + ")");
         if (!clearIgnored.contains({s, f}))
             files_.erase({s, f});
+        if (auto answer = clearAnswers.find({s, f}); answer != clearAnswers.end())
+            return answer->second;
         return int32_t{0};
     };
 }

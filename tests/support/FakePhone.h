@@ -42,6 +42,10 @@ class FakePhone {
     std::map<Key, bool> writeAltered;
     // When set, an erase of that slot changes nothing.
     std::map<Key, bool> clearIgnored;
+    // A write or erase of that slot does its work but answers this code, as
+    // a library that reports a failure of a call it carried out.
+    std::map<Key, int32_t> writeAnswers;
+    std::map<Key, int32_t> clearAnswers;
     // A read of that slot stores and answers at most this many bytes.
     std::map<Key, int32_t> shortReads;
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -96,6 +97,37 @@ TEST(AtomicSave, ALinkIsWrittenThroughAndTheTargetKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()),
               1);
+}
+
+// A save killed before its rename leaves NAME.tmp-PID-N beside its target;
+// the next save into that folder removes such files of processes that are
+// gone, and nothing else.
+TEST(AtomicSave, TemporariesOfGoneProcessesAreRemovedByTheNextSave) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+
+    ScratchFolder dir;
+    const Bytes some{1, 2, 3};
+    const std::vector<std::string> removed = {"d.bin.tmp-" + gone + "-1",
+                                              "other.txt.tmp-" + gone + "-7"};
+    const std::vector<std::string> kept = {"d.bin.tmp-" + alive + "-99", "d.bin.tmp-x-1",
+                                           "notes.tmp", "d.bin.tmp-" + gone + "-"};
+    for (const auto& name : removed)
+        WriteBytes(dir.file(name), some);
+    for (const auto& name : kept)
+        WriteBytes(dir.file(name), some);
+    WriteFileWhole(dir.file("d.bin"), some);
+    for (const auto& name : removed)
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    EXPECT_EQ(ReadBytes(dir.file("d.bin")), some);
 }
 
 } // namespace

@@ -236,7 +236,7 @@ TEST_F(ConvertFlow, ALongerProgramIsRefusedBeforeAnythingChanges) {
     image.resize(21505, 0x01);
     phone.setFile(18, 9, image);
     EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, kRead);
+    EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,9)", "EndGBPMode()"}));
     EXPECT_EQ(ui.events,
               (Calls{"status:Downloading data...",
                      "message:ERROR:Can't convert - program is bigger than 21504 bytes!"}));
@@ -245,17 +245,65 @@ TEST_F(ConvertFlow, ALongerProgramIsRefusedBeforeAnythingChanges) {
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 
-TEST_F(ConvertFlow, ASizeThatCannotBeReadAfterAFullReadChangesNothing) {
+// The size and the read must agree before anything is saved, erased or
+// written: otherwise a cut program would be written back as the whole one.
+TEST_F(ConvertFlow, ASizeAndReadThatDisagreeChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(FakePhone&)> fault;
+        Calls calls;
+        std::string message;
+    };
+    const Calls sizeOnly = {"InitGBPMode(1)", "GetNVMFileSize(18,9)", "EndGBPMode()"};
+    const Case cases[] = {
+        {"size fails, the read gives half",
+         [](FakePhone& p) {
+             p.sizeResults[{18, 9}] = -6;
+             p.shortReads[{18, 9}] = 6000;
+         },
+         sizeOnly, "message:ERROR:Error getting section 18-9 size"},
+        {"size fails after a full read",
+         [](FakePhone& p) {
+             p.sizeResults[{18, 9}] = -6;
+         },
+         sizeOnly, "message:ERROR:Error getting section 18-9 size"},
+        {"size below the program",
+         [](FakePhone& p) {
+             p.sizeResults[{18, 9}] = 11000;
+         },
+         kRead, "message:ERROR:Error reading section 18-9"},
+        {"size above the program",
+         [](FakePhone& p) {
+             p.sizeResults[{18, 9}] = 12001;
+         },
+         kRead, "message:ERROR:Error reading section 18-9"},
+        {"the read gives half",
+         [](FakePhone& p) {
+             p.shortReads[{18, 9}] = 6000;
+         },
+         kRead, "message:ERROR:Error reading section 18-9"},
+        {"a count overstated past the buffer",
+         [](FakePhone& p) {
+             p.claimedReadCounts[{18, 9}] = 99999;
+         },
+         kRead, "message:ERROR:Error reading section 18-9"},
+    };
     Bytes image = Ufif20Program();
-    image.resize(21504, 0x01);
-    phone.setFile(18, 9, image);
-    phone.sizeResults[{18, 9}] = -6;
-    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(phone.calls, kRead);
-    EXPECT_EQ(ui.events,
-              (Calls{"status:Downloading data...", "message:ERROR:Error reading section 18-9"}));
-    EXPECT_EQ(phone.file(18, 9), image);
-    EXPECT_FALSE(TempPrgExists());
+    image.resize(12000, 0x01);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePhone faulty;
+        faulty.setFile(18, 9, image);
+        c.fault(faulty);
+        ScriptedUi quiet;
+        CommandContext other{state, faulty.link(), quiet};
+        EXPECT_TRUE(RunCommand(other, [&] { ConvertActionExecute(other, kSlot); }));
+        EXPECT_EQ(faulty.calls, c.calls);
+        EXPECT_EQ(quiet.events, (Calls{"status:Downloading data...", c.message}));
+        EXPECT_EQ(faulty.file(18, 9), image);
+        EXPECT_FALSE(TempPrgExists());
+        EXPECT_TRUE(RecoveryNotices().empty());
+    }
 }
 
 TEST_F(ConvertFlow, FailuresBeforeTheEraseChangeNothing) {
@@ -384,19 +432,6 @@ TEST_F(ConvertFlow, FailuresFromTheEraseOnLeaveTheCopyInTempPrg) {
         EXPECT_EQ(TempPrg(), ConvertedForZ7()) << c.name;
         EXPECT_TRUE(state.slotMenuEnabled) << c.name;
     }
-}
-
-TEST_F(ConvertFlow, ALinkOverstatingItsCountDoesNotPadTheProgram) {
-    phone.setFile(18, 9, Ufif20Program());
-    phone.claimedReadCounts[{18, 9}] = 99999;
-    const size_t n = Ufif20Program().size();
-    EXPECT_TRUE(Run(ConvertActionExecute, kSlot));
-    EXPECT_EQ(TempPrg(), ConvertedForZ7());
-    EXPECT_EQ(phone.file(18, 9), ConvertedForZ7());
-    EXPECT_EQ(phone.calls.back(), "EndGBPMode()");
-    EXPECT_NE(std::find(phone.calls.begin(), phone.calls.end(),
-                        "WriteNVMFile(18,9," + std::to_string(n) + ")"),
-              phone.calls.end());
 }
 
 TEST_F(ConvertFlow, AWriteBackThatDidNotTakeNamesTempPrg) {

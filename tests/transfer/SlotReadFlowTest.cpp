@@ -72,7 +72,7 @@ TEST_F(ClearFlow, AFailedRescanStillEndsErased) {
 class DownloadFlow : public FlowTest {};
 
 TEST_F(DownloadFlow, WritesExactlyTheBytesReadAfterTheSessionEnds) {
-    const Bytes content = BytePattern(70000);
+    const Bytes content = BytePattern(65536);
     phone.setFile(18, 12, content);
     const std::string target = dir.file("slot.bin");
     WriteLocal("slot.bin", BytePattern(99999, 3)); // replaced without a question
@@ -85,7 +85,7 @@ TEST_F(DownloadFlow, WritesExactlyTheBytesReadAfterTheSessionEnds) {
     EXPECT_EQ(phone.calls, (Calls{"InitGBPMode(1)", "GetNVMFileSize(18,12)",
                                   "ReadNVMFile(18,12,65536)", "EndGBPMode()"}));
     EXPECT_EQ(ui.events, (Calls{"status:Downloading data...", "file:Save1", "status:Downloaded!"}));
-    EXPECT_EQ(ReadLocal(target), Bytes(content.begin(), content.begin() + 65536));
+    EXPECT_EQ(ReadLocal(target), content);
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 
@@ -118,56 +118,97 @@ TEST_F(DownloadFlow, AFileThatCannotBeCreatedKeepsTheOldOne) {
     EXPECT_TRUE(state.slotMenuEnabled);
 }
 
-// The phone's failures end both reading commands the same way.
+// The phone's failures end both reading commands the same way. A size the
+// phone cannot give, or a read whose count disagrees with the size, never
+// passes as the slot's content.
 TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
+    using Fault = std::function<void(FakePhone&)>;
     struct Case {
         const char* name;
         void (*command)(CommandContext&, SlotAddress);
-        std::vector<int32_t> initResults;
-        int32_t readResult; // negative: the read's error; positive: a short read of that many bytes
+        Fault fault;
         Calls calls;
-        Calls events;
+        std::string message;
     };
+    const Calls downloadRead = {"InitGBPMode(1)", "GetNVMFileSize(18,12)",
+                                "ReadNVMFile(18,12,65536)", "EndGBPMode()"};
+    const Calls gifRead = {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,21504)",
+                           "EndGBPMode()"};
+    const Calls sizeOnly = {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "EndGBPMode()"};
+    const std::string sizeError = "message:ERROR:Error getting section 18-12 size";
     const std::vector<Case> cases = {
         {"download, no session",
          DownloadActionExecute,
-         {1},
-         0,
+         [](FakePhone& p) { p.initResults = {1}; },
          {"InitGBPMode(1)"},
-         {"status:Downloading data...", kNoSession}},
-        {"download, read error",
-         DownloadActionExecute,
-         {},
-         -2,
-         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"},
-         {"status:Downloading data...", kReadError}},
+         kNoSession},
         {"gif, no session",
          PlayGIFActionExecute,
-         {1},
-         0,
+         [](FakePhone& p) { p.initResults = {1}; },
          {"InitGBPMode(1)"},
-         {"status:Downloading data...", kNoSession}},
-        {"gif, read error",
-         PlayGIFActionExecute,
-         {},
-         -2,
-         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"},
-         {"status:Downloading data...", kReadError}},
+         kNoSession},
+        {"download, read error", DownloadActionExecute,
+         [](FakePhone& p) {
+             p.readResults[{18, 12}] = -2;
+         },
+         downloadRead, kReadError},
+        {"gif, read error", PlayGIFActionExecute,
+         [](FakePhone& p) {
+             p.readResults[{18, 12}] = -2;
+         },
+         gifRead, kReadError},
         // Fewer bytes than the slot holds never pass as the whole slot.
-        {"download, short read",
-         DownloadActionExecute,
-         {},
-         9,
-         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,65536)", "EndGBPMode()"},
-         {"status:Downloading data...", kReadError}},
-        {"gif, short read",
-         PlayGIFActionExecute,
-         {},
-         9,
-         {"InitGBPMode(1)", "GetNVMFileSize(18,12)", "ReadNVMFile(18,12,21504)", "EndGBPMode()"},
-         {"status:Downloading data...", kReadError}},
+        {"download, short read", DownloadActionExecute,
+         [](FakePhone& p) {
+             p.shortReads[{18, 12}] = 9;
+         },
+         downloadRead, kReadError},
+        {"gif, short read", PlayGIFActionExecute,
+         [](FakePhone& p) {
+             p.shortReads[{18, 12}] = 9;
+         },
+         gifRead, kReadError},
+        {"download, count overstated", DownloadActionExecute,
+         [](FakePhone& p) {
+             p.claimedReadCounts[{18, 12}] = 99999;
+         },
+         downloadRead, kReadError},
+        // The size query failing is never ignored.
+        {"download, size error", DownloadActionExecute,
+         [](FakePhone& p) {
+             p.sizeResults[{18, 12}] = -6;
+         },
+         sizeOnly, sizeError},
+        {"gif, size error", PlayGIFActionExecute,
+         [](FakePhone& p) {
+             p.sizeResults[{18, 12}] = -1;
+         },
+         sizeOnly, sizeError},
+        // Nor trusted alone: a read that gives more or less than the size.
+        {"download, size below the content", DownloadActionExecute,
+         [](FakePhone& p) {
+             p.sizeResults[{18, 12}] = 5;
+         },
+         downloadRead, kReadError},
+        {"download, size above the content", DownloadActionExecute,
+         [](FakePhone& p) {
+             p.sizeResults[{18, 12}] = 100;
+         },
+         downloadRead, kReadError},
+        {"gif, size below the content", PlayGIFActionExecute,
+         [](FakePhone& p) {
+             p.sizeResults[{18, 12}] = 5;
+         },
+         gifRead, kReadError},
+        {"download, absent slot", DownloadActionExecute, [](FakePhone& p) { p.removeFile(18, 12); },
+         downloadRead, kReadError},
+        // No buffer takes it whole: refused before it is read.
+        {"download, bigger than 65536 bytes", DownloadActionExecute,
+         [](FakePhone& p) { p.setFile(18, 12, BytePattern(70000)); }, sizeOnly,
+         "message:ERROR:Section 18-12 is bigger than 65536 bytes"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         FakePhone phone;
         AppState state;
         ScriptedUi ui;
@@ -175,17 +216,13 @@ TEST(SlotReadFailures, EndWithTheMessageAndNoFile) {
         ScratchFolder dir;
         CurrentDirectory cwd(dir.path());
         phone.setFile(18, 12, BytePattern(10));
-        phone.initResults = c.initResults;
-        if (c.readResult < 0)
-            phone.readResults[{18, 12}] = c.readResult;
-        if (c.readResult > 0)
-            phone.shortReads[{18, 12}] = c.readResult;
-        EXPECT_TRUE(RunCommand(ctx, [&] { c.command(ctx, kSlot); })) << c.name;
-        EXPECT_EQ(phone.calls, c.calls) << c.name;
-        EXPECT_EQ(ui.events, c.events) << c.name;
-        EXPECT_TRUE(state.slotMenuEnabled) << c.name;
-        EXPECT_EQ(phone.openSessions(), 0) << c.name;
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.name;
+        c.fault(phone);
+        EXPECT_TRUE(RunCommand(ctx, [&] { c.command(ctx, kSlot); }));
+        EXPECT_EQ(phone.calls, c.calls);
+        EXPECT_EQ(ui.events, (Calls{"status:Downloading data...", c.message}));
+        EXPECT_TRUE(state.slotMenuEnabled);
+        EXPECT_EQ(phone.openSessions(), 0);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
 

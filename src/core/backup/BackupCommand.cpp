@@ -1,12 +1,13 @@
 #include "backup/BackupCommands.h"
 
 #include "backup/BackupFolder.h"
-#include "backup/SlotReading.h"
+#include "backup/BackupTexts.h"
 #include "common/Sha256.h"
 #include "common/UtcTime.h"
 #include "slots/FormatTagLabel.h"
 #include "slots/SlotKindName.h"
 #include "slots/SlotRecognition.h"
+#include "transfer/SlotContentRead.h"
 
 #include <array>
 
@@ -39,6 +40,7 @@ BackupEntry EntryFor(SlotAddress slot, const std::vector<uint8_t>& bytes) {
 
 std::optional<BackupSummary> BackupPhone(CommandContext& ctx, const std::string& dir,
                                          const std::vector<SlotAddress>& order, bool replace) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Size, LinkCall::Read});
     ctx.state.slotMenuEnabled = false;
     // A folder that cannot take the backup is refused before the phone is read.
     CheckBackupTarget(dir, replace);

@@ -40,17 +40,37 @@ struct RestoreStep {
 std::vector<RestoreStep> PlanRestore(const std::string& dir,
                                      const std::optional<std::vector<SlotAddress>>& only);
 
-struct RestoreOutcome {
-    int planned = 0;
-    int verified = 0;
-    std::vector<SlotAddress> failed;
+// A restore's plan against the phone: the slots that differ from the backup,
+// and those the phone already holds as backed up.
+struct RestoreComparison {
+    std::vector<RestoreStep> writes;
+    std::vector<SlotAddress> unchanged;
 };
 
-// Checks the backup, asks for confirmation naming the number of slots, then
-// writes each slot in its own session and verifies it byte for byte in a
-// second one. A slot that fails is reported at the end with the upload's
-// error text; the others still go. nullopt when nothing was written (a
-// damaged backup, no slot to write, the confirmation cancelled).
+// Compares each step of `plan` with the phone in one session and only reads:
+// the slot's size is asked and, when it equals the backup's, the slot is read
+// whole (a 65536-byte buffer) and compared. A size the phone cannot give
+// ("Error getting section S-F size") or a read that disagrees with the size
+// ("Error reading section S-F") throws, before anything is written. nullopt
+// when no session could be opened (reported).
+std::optional<RestoreComparison> CompareWithPhone(CommandContext& ctx,
+                                                  std::vector<RestoreStep> plan);
+
+struct RestoreOutcome {
+    int planned = 0; // slots that differed, to be written
+    int verified = 0;
+    std::vector<SlotAddress> failed;
+    std::vector<SlotAddress> unchanged; // already as backed up: not written
+};
+
+// Checks the backup, compares it with the phone (CompareWithPhone), asks for
+// confirmation naming the number of slots that differ, then writes each of
+// them in its own session and verifies it byte for byte in a second one; a
+// slot the phone already holds as backed up is not written, and the result
+// names it unchanged. A slot that fails is reported at the end with the
+// upload's error text; the others still go. nullopt when nothing was written
+// (a damaged backup, no slot to write or none that differs, the confirmation
+// cancelled).
 std::optional<RestoreOutcome> RestorePhone(CommandContext& ctx, const std::string& dir,
                                            const std::optional<std::vector<SlotAddress>>& only);
 

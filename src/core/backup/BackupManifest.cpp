@@ -1,6 +1,7 @@
 #include "backup/BackupManifest.h"
 
 #include "backup/BackupSlots.h"
+#include "common/SlotConstants.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kFormat = "adeduze-backup";
 constexpr int kVersion = 1;
-constexpr int32_t kLargestSlot = 65536;
 
 bool IsDigest(const std::string& text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -66,7 +66,8 @@ std::optional<BackupEntry> ParseEntry(const Json& item) {
     const auto fw = StringField(item, "fw");
     if (!slot || !file || !size || !sha256 || !kind || !name || !fw)
         return std::nullopt;
-    if (*file != BackupFileName(*slot) || *size < 0 || *size > kLargestSlot || !IsDigest(*sha256))
+    if (*file != BackupFileName(*slot) || *size < 0 || static_cast<size_t>(*size) > kBigSlotLimit ||
+        !IsDigest(*sha256))
         return std::nullopt;
     return BackupEntry{*slot, *file, static_cast<int32_t>(*size), *sha256, *kind, *name, *fw};
 }

@@ -2,9 +2,12 @@
 
 #include "backup/BackupFolder.h"
 #include "backup/BackupSlots.h"
-#include "backup/SlotReading.h"
+#include "backup/BackupTexts.h"
+#include "common/SlotConstants.h"
+#include "transfer/SlotContentRead.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -34,15 +37,18 @@ std::vector<RecordedSlot> RecordedSlots(const LoadedBackup& backup) {
 // The slot on the phone against its record; the bytes are read only when
 // the sizes agree.
 SlotState Compare(PhoneSession& session, const RecordedSlot& recorded) {
-    const auto size = SlotSize(session, recorded.slot);
+    const auto size = AskSlotSize(session, recorded.slot);
     if (!recorded.bytes)
         return size ? SlotState::Added : SlotState::Same;
     if (!size)
         return SlotState::Missing;
     if (static_cast<size_t>(*size) != recorded.bytes->size())
         return SlotState::Differs;
-    return ReadSlotPrefix(session, recorded.slot, *size) == *recorded.bytes ? SlotState::Same
-                                                                            : SlotState::Differs;
+    if (*size == 0)
+        return SlotState::Same;
+    return ReadSlotContent(session, recorded.slot, size, kBigSlotLimit) == *recorded.bytes
+               ? SlotState::Same
+               : SlotState::Differs;
 }
 
 } // namespace
@@ -62,6 +68,7 @@ const char* SlotStateText(SlotState state) {
 }
 
 std::optional<std::vector<SlotDifference>> DiffPhone(CommandContext& ctx, const std::string& dir) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Size, LinkCall::Read});
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Checking data...");
     const LoadedBackup backup = LoadBackup(dir);

@@ -3,12 +3,15 @@
 #include "appstate/InterruptHold.h"
 #include "appstate/RecoveryStore.h"
 #include "backup/BackupFolder.h"
-#include "backup/SlotReading.h"
+#include "backup/BackupTexts.h"
 #include "common/AppError.h"
+#include "common/SlotConstants.h"
 #include "phonelink/WrittenSlotCheck.h"
+#include "transfer/SlotContentRead.h"
 #include "transfer/SlotTransfer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -27,21 +30,30 @@ bool Names(const std::optional<std::vector<SlotAddress>>& only, SlotAddress slot
 // check fails; nullopt when a session could not be opened (reported).
 std::optional<bool> WriteAndCheck(CommandContext& ctx, const RestoreStep& step) {
     const InterruptHold hold;
+    bool answeredFailure = false;
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
             return std::nullopt;
-        session->write(step.slot.section, step.slot.file, step.bytes);
+        answeredFailure = session->write(step.slot.section, step.slot.file, step.bytes) < 0;
     }
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return std::nullopt;
     const int32_t size = session->size(step.slot.section, step.slot.file);
     const bool holds = SlotHoldsWritten(*session, step.slot.section, step.slot.file, size,
-                                        step.bytes, ctx.state.verifyWrites);
+                                        step.bytes, ctx.state.verifyWrites) &&
+                       !answeredFailure;
     if (holds && ctx.state.verifyWrites)
         DropRecordsHeldBy(step.slot, ctx.state.portNumber(), step.bytes);
     return holds;
+}
+
+// " 3 slots unchanged.", or nothing when every slot was written.
+std::string UnchangedText(const RestoreOutcome& outcome) {
+    if (outcome.unchanged.empty())
+        return {};
+    return " " + SlotCount(outcome.unchanged.size()) + " unchanged.";
 }
 
 void Report(CommandContext& ctx, const std::string& dir, const std::vector<RestoreStep>& plan,
@@ -52,13 +64,15 @@ void Report(CommandContext& ctx, const std::string& dir, const std::vector<Resto
             bytes += static_cast<int64_t>(step.bytes.size());
         ctx.ui.setStatus("Restored!");
         ctx.ui.showMessage("Restored " + SlotCount(static_cast<size_t>(outcome.planned)) + " (" +
-                               std::to_string(bytes) + " bytes) from " + dir + ".",
+                               std::to_string(bytes) + " bytes) from " + dir + "." +
+                               UnchangedText(outcome),
                            MessageKind::Information);
         return;
     }
     const auto [failure, advice] = UploadFailureLines();
     std::string text = "Restored " + std::to_string(outcome.verified) + " of " +
-                       SlotCount(static_cast<size_t>(outcome.planned)) + " from " + dir + ".";
+                       SlotCount(static_cast<size_t>(outcome.planned)) + " from " + dir + "." +
+                       UnchangedText(outcome);
     for (SlotAddress slot : outcome.failed)
         text += "\n" + SlotText(slot.section, slot.file) + ": " + failure;
     const int unwritten =
@@ -96,13 +110,50 @@ std::vector<RestoreStep> PlanRestore(const std::string& dir,
     return plan;
 }
 
+std::optional<RestoreComparison> CompareWithPhone(CommandContext& ctx,
+                                                  std::vector<RestoreStep> plan) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Size, LinkCall::Read});
+    RestoreComparison comparison;
+    auto session = OpenSessionOrReport(ctx);
+    if (!session)
+        return std::nullopt;
+    const int total = static_cast<int>(plan.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        RestoreStep& step = plan[i];
+        ctx.ui.setStatus(ProgressText("Comparing", step.slot));
+        const auto size = AskSlotSize(*session, step.slot);
+        const bool sameSize = size && static_cast<size_t>(*size) == step.bytes.size();
+        // An empty slot needs no read to be compared.
+        if (sameSize && (step.bytes.empty() ||
+                         ReadSlotContent(*session, step.slot, size, kBigSlotLimit) == step.bytes))
+            comparison.unchanged.push_back(step.slot);
+        else
+            comparison.writes.push_back(std::move(step));
+        ctx.ui.showProgress(static_cast<int>(i) + 1, total);
+    }
+    return comparison;
+}
+
 std::optional<RestoreOutcome> RestorePhone(CommandContext& ctx, const std::string& dir,
                                            const std::optional<std::vector<SlotAddress>>& only) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Checking data...");
-    const std::vector<RestoreStep> plan = PlanRestore(dir, only);
-    if (plan.empty()) {
+    std::vector<RestoreStep> checked = PlanRestore(dir, only);
+    if (checked.empty()) {
         ctx.ui.showMessage("The backup in " + dir + " holds no slot to write.",
+                           MessageKind::Information);
+        ctx.state.slotMenuEnabled = true;
+        return std::nullopt;
+    }
+    auto comparison = CompareWithPhone(ctx, std::move(checked));
+    if (!comparison)
+        return std::nullopt;
+    const std::vector<RestoreStep>& plan = comparison->writes;
+    if (plan.empty()) {
+        ctx.ui.setStatus("Restored!");
+        ctx.ui.showMessage("The phone already holds the backup in " + dir + ": " +
+                               SlotCount(comparison->unchanged.size()) + " unchanged.",
                            MessageKind::Information);
         ctx.state.slotMenuEnabled = true;
         return std::nullopt;
@@ -115,6 +166,7 @@ std::optional<RestoreOutcome> RestorePhone(CommandContext& ctx, const std::strin
 
     RestoreOutcome outcome;
     outcome.planned = static_cast<int>(plan.size());
+    outcome.unchanged = comparison->unchanged;
     const int total = static_cast<int>(plan.size());
     for (size_t i = 0; i < plan.size(); ++i) {
         ctx.ui.setStatus(ProgressText("Restoring", plan[i].slot));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,12 @@ class AppError : public std::runtime_error {
     static AppError cannotCreateFile(const std::string& path, const std::string& reason) {
         return standard("Cannot create file " + FullPath(path) +
                         (reason.empty() ? "" : ": " + reason));
+    }
+
+    // "/home/a/work/x.lib is larger than 4194304 bytes": a file that could be
+    // opened but is longer than its reader takes.
+    static AppError fileTooLarge(const std::string& path, size_t limit) {
+        return standard(FullPath(path) + " is larger than " + std::to_string(limit) + " bytes");
     }
 
     Kind kind() const { return kind_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SlotConstants.h"
+
 #include <string>
 
 // Texts that more than one command shows, kept once so they cannot drift apart.
@@ -18,3 +20,13 @@ inline std::string ErrorReadingSectionText(const std::string& slot) {
 
 // The caption of the standard error box (file and number errors).
 inline constexpr const char* kStandardErrorCaption = "Adeduze";
+
+// "Error getting section S-F size": the phone could not tell how big the slot is.
+inline std::string ErrorGettingSectionSizeText(const std::string& slot) {
+    return "Error getting section " + slot + " size";
+}
+
+// "Section S-F is bigger than 65536 bytes": more than any slot buffer takes.
+inline std::string SectionTooBigText(const std::string& slot) {
+    return "Section " + slot + " is bigger than " + std::to_string(kBigSlotLimit) + " bytes";
+}

@@ -15,8 +15,9 @@ bool isHeaderLine(const std::string& line) {
 
 std::vector<std::string> readList(const std::string& path) {
     auto text = ReadTextFile(path, kListFileLimit);
+    // A list that could be opened but is too long is told as such.
     if (!text)
-        throw AppError::cannotOpenFile(path);
+        throw AppError::fileTooLarge(path, kListFileLimit);
     return SplitTextLines(*text);
 }
 

@@ -13,22 +13,23 @@ void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return;
-    session->write(section, file, image);
+    const bool answeredFailure = session->write(section, file, image) < 0;
     session->end();
-    CheckUploadedSection(ctx, section, file, image);
+    CheckUploadedSection(ctx, section, file, image, answeredFailure);
     ctx.state.slotMenuEnabled = true;
     ctx.ui.setStatus(kUploadedStatusText);
 }
 
 int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file,
-                             std::span<const uint8_t> written) {
+                             std::span<const uint8_t> written, bool answeredFailure) {
     ctx.ui.setStatus("Checking data...");
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return -1;
     const int32_t size = session->size(section, file);
     const bool holds =
-        SlotHoldsWritten(*session, section, file, size, written, ctx.state.verifyWrites);
+        SlotHoldsWritten(*session, section, file, size, written, ctx.state.verifyWrites) &&
+        !answeredFailure;
     session->end();
     if (holds) {
         if (ctx.state.verifyWrites)

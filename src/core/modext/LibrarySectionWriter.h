@@ -20,7 +20,8 @@ void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
 // Asks the phone for the slot's size in a new session and, when it equals the
 // length written, reads the slot back in the same session and compares
 // (SlotHoldsWritten); tells the outcome in a message box. Returns the size
-// when the slot holds exactly `written`, else -1 (also when the session cannot
-// be opened).
+// when the slot holds exactly `written` and the write did not answer a
+// failure (`answeredFailure`), else -1 (also when the session cannot be
+// opened).
 int32_t CheckUploadedSection(CommandContext& ctx, uint8_t section, uint8_t file,
-                             std::span<const uint8_t> written);
+                             std::span<const uint8_t> written, bool answeredFailure = false);

@@ -1,11 +1,13 @@
 #include "modext/PrefActions.h"
 
 #include "appstate/InterruptHold.h"
+#include "common/AppError.h"
 #include "common/IntegerText.h"
 #include "common/Texts.h"
 #include "modext/LibrarySectionWriter.h"
 #include "modext/PrefRecord.h"
 #include "phonelink/WrittenSlotCheck.h"
+#include "transfer/SlotContentRead.h"
 
 #include <algorithm>
 #include <array>
@@ -39,6 +41,7 @@ uint8_t lowByte(const std::string& text) {
 } // namespace
 
 void GetPrefActionExecute(CommandContext& ctx) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Size, LinkCall::Read});
     PrefControls& prefs = ctx.state.prefs;
     prefs.sEdit.clear();
     prefs.ssEdit.clear();
@@ -47,24 +50,21 @@ void GetPrefActionExecute(CommandContext& ctx) {
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return;
-    // The size tells a short read from a whole record.
-    const int32_t size = session->size(kPrefSection, kPrefFile);
-    std::array<uint8_t, kPrefRecordSize> buffer{};
-    const int32_t n = session->read(kPrefSection, kPrefFile, buffer);
-    const bool shortRead = size >= 0 && n < std::min(size, static_cast<int32_t>(kPrefRecordSize));
-    if (n < 0 || shortRead) {
-        ctx.ui.showMessage(
-            ErrorReadingSectionText(std::to_string(kPrefSection) + "-" + std::to_string(kPrefFile)),
-            MessageKind::Error);
+    std::vector<uint8_t> got;
+    try {
+        const SlotAddress slot{kPrefSection, kPrefFile};
+        got = ReadSlotContent(*session, slot, AskSlotSize(*session, slot), kPrefRecordSize);
+    } catch (const AppError& e) {
+        // Nothing read is trusted, so the controls keep what they hold.
         session->end();
+        ctx.ui.showMessage(e.what(), MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
         return;
     }
     session->end();
     ctx.state.slotMenuEnabled = true;
 
-    const std::span<const uint8_t> got(buffer.data(), static_cast<size_t>(n));
-    prefs.lastRead = std::vector<uint8_t>(got.begin(), got.end());
+    prefs.lastRead = got;
     const PrefRecord record = ParsePrefRecord(got);
 
     if (got.size() >= kPrefRecordSize && record.autorunFile != 0) {
@@ -90,6 +90,7 @@ void GetPrefActionExecute(CommandContext& ctx) {
 }
 
 void SetPrefActionExecute(CommandContext& ctx) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
     const PrefControls& prefs = ctx.state.prefs;
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus(kUploadingDataText);
@@ -114,12 +115,13 @@ void SetPrefActionExecute(CommandContext& ctx) {
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return;
-    session->write(kPrefSection, kPrefFile, bytes);
+    const bool answeredFailure = session->write(kPrefSection, kPrefFile, bytes) < 0;
     // The write's own result says nothing reliable; the size the phone now
     // reports for the slot does, and, since an old record has the same size,
     // so do the bytes read back: always, whatever the Verify setting.
     const int32_t size = session->size(kPrefSection, kPrefFile);
-    const bool stored = SlotHoldsWritten(*session, kPrefSection, kPrefFile, size, bytes, true);
+    const bool stored =
+        SlotHoldsWritten(*session, kPrefSection, kPrefFile, size, bytes, true) && !answeredFailure;
     session->end();
     if (stored) {
         ctx.ui.setStatus(kUploadedStatusText);

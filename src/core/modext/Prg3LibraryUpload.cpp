@@ -5,11 +5,14 @@
 #include "modext/Prg3LibraryText.h"
 #include "modext/TextLines.h"
 
+#include <array>
+
 void Button6Click(CommandContext& ctx) {
     UploadPrg3Library(ctx, 2, 16);
 }
 
 void UploadPrg3Library(CommandContext& ctx, uint8_t section, uint8_t file) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
     const auto path = ctx.ui.chooseFile(FileDialog::Open1);
     if (!path)
         return;

@@ -1,9 +1,11 @@
 #include "modext/SectionTotal.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 void Button4Click(CommandContext& ctx) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Size});
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return;

@@ -6,9 +6,11 @@
 #include "modext/PrefActions.h"
 #include "transfer/UploadFile.h"
 
+#include <array>
 #include <string>
 
 void Button5Click(CommandContext& ctx) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
     GetPrefActionExecute(ctx);
     const PrefControls& prefs = ctx.state.prefs;
     int32_t file = StrToInt(prefs.ssEdit);
@@ -23,6 +25,7 @@ void Button5Click(CommandContext& ctx) {
 }
 
 void UploadUfif2Library(CommandContext& ctx, uint8_t section, uint8_t file) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
     const auto path = ctx.ui.chooseFile(FileDialog::Open1);
     if (!path)
         return;

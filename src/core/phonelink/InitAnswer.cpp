@@ -2,6 +2,8 @@
 
 std::string InitAnswerMeaning(int32_t answer) {
     switch (answer) {
+    case -1:
+        return "the link refused to open a session";
     case -2:
         return "no phone on that port";
     case kPhoneBusyAnswer:

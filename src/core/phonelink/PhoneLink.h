@@ -18,3 +18,6 @@ struct PhoneLink {
     // Start-up needs the first three; the others are checked when used.
     bool usable() const { return InitGBPMode && EndGBPMode && ReadNVMFile; }
 };
+
+// The entry points a command may call inside its sessions.
+enum class LinkCall { Size, Read, Write, Clear };

@@ -25,6 +25,25 @@ int32_t clampLength(size_t n) {
 
 } // namespace
 
+void RequireEntryPoints(const PhoneLink& link, std::span<const LinkCall> calls) {
+    for (LinkCall call : calls) {
+        switch (call) {
+        case LinkCall::Size:
+            require(link.GetNVMFileSize, "GetNVMFileSize");
+            break;
+        case LinkCall::Read:
+            require(link.ReadNVMFile, "ReadNVMFile");
+            break;
+        case LinkCall::Write:
+            require(link.WriteNVMFile, "WriteNVMFile");
+            break;
+        case LinkCall::Clear:
+            require(link.ClearNVMFile, "ClearNVMFile");
+            break;
+        }
+    }
+}
+
 std::optional<PhoneSession> PhoneSession::open(const PhoneLink& link, int32_t port) {
     if (require(link.InitGBPMode, "InitGBPMode")(port) != 0)
         return std::nullopt;

@@ -38,3 +38,8 @@ class PhoneSession {
 
 // The message shown when the library lacks an entry point a command needs.
 std::string MissingEntryPointText(const char* function);
+
+// A command's first step: throws the message above (caption "ERROR") for the
+// first of `calls` the library lacks, so that a command that cannot run to
+// its end refuses before its first call, never after it has changed a slot.
+void RequireEntryPoints(const PhoneLink& link, std::span<const LinkCall> calls);

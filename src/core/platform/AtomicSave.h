@@ -10,5 +10,6 @@
 // written throws AppError::cannotCreateFile(path) and leaves any earlier file of that name as it
 // was. Only a regular file is replaced: a folder, device, FIFO or socket there is refused the same
 // way without being opened. A symbolic link is written through to its target, which keeps its
-// permissions. The path is UTF-8.
+// permissions. The path is UTF-8. On POSIX the save first removes the temporary files
+// (NAME.tmp-PID-N) that killed saves left in the folder, when process PID is gone.
 void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes);

@@ -2,6 +2,8 @@
 
 #include "transfer/SlotScan.h"
 
+#include <array>
+
 bool EraseSlot(CommandContext& ctx, SlotAddress slot) {
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Erasing section...");
@@ -9,10 +11,12 @@ bool EraseSlot(CommandContext& ctx, SlotAddress slot) {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
             return false;
-        session->clear(slot.section, slot.file);
+        const bool answeredFailure = session->clear(slot.section, slot.file) < 0;
         // The scan reports its own errors; a slot it still finds holding
-        // something was not erased, whatever the erase answered.
-        if (ScanSlot(ctx, *session, slot.section, slot.file) > 0) {
+        // something was not erased, whatever the erase answered, and an erase
+        // the library called failed is not taken for done, whatever the scan finds.
+        const int32_t size = ScanSlot(ctx, *session, slot.section, slot.file);
+        if (size > 0 || answeredFailure) {
             session->end();
             ctx.ui.repaintGrid();
             ctx.ui.showMessage("Error erasing section " + SlotText(slot.section, slot.file),
@@ -28,5 +32,6 @@ bool EraseSlot(CommandContext& ctx, SlotAddress slot) {
 }
 
 void ClearActionExecute(CommandContext& ctx, SlotAddress slot) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Clear, LinkCall::Size, LinkCall::Read});
     EraseSlot(ctx, slot);
 }

@@ -24,32 +24,17 @@ const std::string kConvertUploadFailedText =
 } // namespace
 
 void ConvertActionExecute(CommandContext& ctx, SlotAddress slot) {
-    // A full buffer may be a cut program: writing it back would lose its
-    // tail, so the slot's size decides before anything is changed.
-    // A library that overstates its count gets it clamped to the buffer; the
-    // slot's own size then says how much of the buffer is the program.
-    std::optional<size_t> slotSize;
-    auto wholeProgramRead = [&](PhoneSession&, size_t count, int32_t size) {
-        if (size < 0 && count >= kShortReadCapacity) {
-            ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
-                               MessageKind::Error);
-            return false;
-        }
-        if (size > static_cast<int32_t>(kShortReadCapacity)) {
-            ctx.ui.showMessage("Can't convert - program is bigger than 21504 bytes!",
-                               MessageKind::Error);
-            return false;
-        }
-        if (size >= 0)
-            slotSize = static_cast<size_t>(size);
-        return true;
+    RequireEntryPoints(ctx.link, kConvertCalls);
+    // A program longer than the buffer would lose its tail when written
+    // back: its size refuses it before it is read.
+    auto wholeProgram = [](std::optional<int32_t> size) {
+        if (size && static_cast<size_t>(*size) > kShortReadCapacity)
+            throw AppError::message("Can't convert - program is bigger than 21504 bytes!");
     };
-    auto read = ReadSlotBytes(ctx, slot, kShortReadCapacity, wholeProgramRead);
+    auto read = ReadSlotBytes(ctx, slot, kShortReadCapacity, wholeProgram);
     if (!read)
         return;
     std::vector<uint8_t>& buffer = *read;
-    if (slotSize && *slotSize < buffer.size())
-        buffer.resize(*slotSize);
     ctx.ui.setStatus("Downloaded!");
 
     const std::vector<uint8_t> original = buffer;

@@ -4,9 +4,11 @@
 #include "platform/Utf8Path.h"
 #include "transfer/SlotTransfer.h"
 
+#include <array>
 #include <filesystem>
 
 void PlayGIFActionExecute(CommandContext& ctx, SlotAddress slot) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Size, LinkCall::Read});
     const auto bytes = ReadSlotBytes(ctx, slot, kShortReadCapacity);
     if (!bytes)
         return;

@@ -38,7 +38,7 @@ int32_t Scan(CommandContext& ctx, PhoneSession& session, uint8_t section, uint8_
         return 0;
     }
     if (size < 0) {
-        ctx.ui.showMessage("Error getting section " + slot + " size", MessageKind::Error);
+        ctx.ui.showMessage(ErrorGettingSectionSizeText(slot), MessageKind::Error);
         return size;
     }
     if (!ctx.state.readHeaders) {
@@ -92,6 +92,7 @@ int32_t ScanSlot(CommandContext& ctx, PhoneSession& session, uint8_t section, ui
 }
 
 void Button1Click(CommandContext& ctx) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Size, LinkCall::Read});
     ctx.state.slotMenuEnabled = false;
     auto session = OpenSessionOrReport(ctx);
     if (!session)
@@ -107,6 +108,7 @@ void Button1Click(CommandContext& ctx) {
 }
 
 void RefreshActionExecute(CommandContext& ctx, SlotAddress slot) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Size, LinkCall::Read});
     ctx.state.slotMenuEnabled = false;
     auto session = OpenSessionOrReport(ctx);
     if (!session)

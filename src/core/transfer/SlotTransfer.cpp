@@ -2,13 +2,13 @@
 
 #include "appstate/InterruptHold.h"
 #include "appstate/RecoveryStore.h"
+#include "common/AppError.h"
 #include "common/Texts.h"
 #include "phonelink/WrittenSlotCheck.h"
 #include "slots/ImageLayout.h"
 #include "transfer/ConvertUfif20.h"
+#include "transfer/SlotContentRead.h"
 #include "transfer/SlotScan.h"
-
-#include <algorithm>
 
 size_t SlotLimit(SlotAddress slot) {
     return slot.section == kSmallSection ? kSmallSlotLimit : kBigSlotLimit;
@@ -16,42 +16,35 @@ size_t SlotLimit(SlotAddress slot) {
 
 std::optional<std::vector<uint8_t>>
 ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
-              const std::function<bool(PhoneSession&, size_t count, int32_t size)>& whileOpen) {
+              const std::function<void(std::optional<int32_t> size)>& checkSize) {
     ctx.state.slotMenuEnabled = false;
     ctx.ui.setStatus("Downloading data...");
     auto session = OpenSessionOrReport(ctx);
     if (!session)
         return std::nullopt;
-    auto endWith = [&](bool reportReadError) -> std::optional<std::vector<uint8_t>> {
-        if (reportReadError)
-            ctx.ui.showMessage(ErrorReadingSectionText(SlotText(slot.section, slot.file)),
-                               MessageKind::Error);
+    try {
+        const auto size = AskSlotSize(*session, slot);
+        if (checkSize)
+            checkSize(size);
+        return ReadSlotContent(*session, slot, size, capacity);
+    } catch (const AppError& e) {
+        // The command goes on to its own ending, so the failure is shown here.
         session->end();
+        ctx.ui.showMessage(e.what(), MessageKind::Error);
         ctx.state.slotMenuEnabled = true;
         return std::nullopt;
-    };
-    // The size tells a short read from a whole slot.
-    const int32_t size = session->size(slot.section, slot.file);
-    std::vector<uint8_t> buffer(capacity);
-    const int32_t n = session->read(slot.section, slot.file, buffer);
-    if (n < 0)
-        return endWith(true);
-    if (size >= 0 && static_cast<size_t>(n) < std::min(static_cast<size_t>(size), capacity))
-        return endWith(true);
-    buffer.resize(static_cast<size_t>(n));
-    if (whileOpen && !whileOpen(*session, buffer.size(), size))
-        return endWith(false);
-    return buffer;
+    }
 }
 
 WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<const uint8_t> bytes,
                             const std::string& failureText) {
     const InterruptHold hold;
+    bool answeredFailure = false;
     {
         auto session = OpenSessionOrReport(ctx);
         if (!session)
             return WriteOutcome::NoSession;
-        session->write(slot.section, slot.file, bytes);
+        answeredFailure = session->write(slot.section, slot.file, bytes) < 0;
     }
     bool verified = false;
     {
@@ -59,8 +52,11 @@ WriteOutcome WriteAndVerify(CommandContext& ctx, SlotAddress slot, std::span<con
         if (!session)
             return WriteOutcome::NoSession;
         const int32_t reported = ScanSlot(ctx, *session, slot.section, slot.file);
+        // The check runs whatever the write answered: the scan shows the
+        // slot as it is. A write the library called failed stays failed.
         verified = SlotHoldsWritten(*session, slot.section, slot.file, reported, bytes,
-                                    ctx.state.verifyWrites);
+                                    ctx.state.verifyWrites) &&
+                   !answeredFailure;
     }
     ctx.ui.repaintGrid();
     if (verified) {

@@ -26,17 +26,15 @@ inline const char* const kUploadFailedText =
     "Section uploaded with error or out of memory!\nTry to upload again or free some NVM memory";
 
 // The opening steps of the commands that read a slot: SlotMenuEnabled
-// cleared, "Downloading data...", a session, the slot's size, one read of at
-// most `capacity` bytes. `whileOpen` may look further with the session still
-// open, given the count read and the size reported, and refuse by returning
-// false. Returns the bytes read with the session closed, or nullopt after a
-// failure that has been reported: a session that cannot be opened, a
-// negative count, or a short read: fewer bytes than min(size, capacity) when
-// the size is 0 or more ("Error reading section S-F", caption "ERROR");
-// SlotMenuEnabled is then set again.
+// cleared, "Downloading data...", a session, the slot's size (AskSlotSize),
+// `checkSize` given that size (it refuses the slot by throwing AppError), one
+// read of `capacity` bytes whose count must be min(size, capacity)
+// (ReadSlotContent). Returns the bytes read with the session closed, or
+// nullopt after a failure that has been reported (caption "ERROR"), the
+// session closed and SlotMenuEnabled set again.
 std::optional<std::vector<uint8_t>>
 ReadSlotBytes(CommandContext& ctx, SlotAddress slot, size_t capacity,
-              const std::function<bool(PhoneSession&, size_t count, int32_t size)>& whileOpen = {});
+              const std::function<void(std::optional<int32_t> size)>& checkSize = {});
 
 // Writes the bytes in one session, rescans the slot in a second one, checks
 // there that the slot holds exactly the bytes written (SlotHoldsWritten),

@@ -3,6 +3,8 @@
 #include "appstate/Command.h"
 #include "slots/SlotTable.h"
 
+#include <array>
+
 // The slot commands of the grid's context menu that move contents in and out
 // of a slot. Each works on the slot given (the selected row's, by
 // SlotForRow), clears SlotMenuEnabled when it starts and sets it again on
@@ -34,3 +36,7 @@ void PlayGIFActionExecute(CommandContext& ctx, SlotAddress slot);
 // a copy in "temp.prg", erases the slot and writes the converted program back.
 // A program longer than 21504 bytes is refused before anything changes.
 void ConvertActionExecute(CommandContext& ctx, SlotAddress slot);
+
+// The phone calls of the conversion, checked before its first.
+inline constexpr std::array kConvertCalls{LinkCall::Size, LinkCall::Read, LinkCall::Clear,
+                                          LinkCall::Write};

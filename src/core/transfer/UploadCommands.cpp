@@ -5,6 +5,7 @@
 #include "transfer/SlotTransfer.h"
 #include "transfer/UploadFile.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@ void EndWithMessage(CommandContext& ctx, const std::string& text) {
 // file chosen, read and trimmed (never more than one slot's worth kept), and
 // the conversion question. nullopt when the command has ended.
 std::optional<std::vector<uint8_t>> PrepareUpload(CommandContext& ctx) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
     const auto path = ctx.ui.chooseFile(FileDialog::Open1);
     if (!path)
         return std::nullopt;

@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,15 +51,53 @@ std::string FileToReplace(const std::string& path) {
 
 // A rename is durable only once its folder is flushed. The file is already in
 // place by then, so a folder that cannot be flushed fails nothing.
-void SyncFolderOf(const std::string& path) {
+// The folder a path names a file in.
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+void SyncFolderOf(const std::string& path) {
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// The process id of a temporary name a save makes ("NAME.tmp-PID-N"), or 0.
+pid_t TemporaryOwner(std::string_view name) {
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string_view::npos)
+        return 0;
+    const std::string_view rest = name.substr(mark + 5);
+    const size_t dash = rest.find('-');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.size() <= 9 &&
+               part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) ||
+        !digits(rest.substr(dash + 1)))
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+// A save that was killed leaves its temporary file beside the target: the
+// next save into that folder removes those whose process is gone.
+void RemoveAbandonedTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat file {};
+        if (::lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode))
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -64,6 +105,7 @@ void SyncFolderOf(const std::string& path) {
 void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
     const LocalSaveInProgress saving;
     const std::string target = FileToReplace(path);
+    RemoveAbandonedTemporaries(FolderOf(target));
     std::string temp;
     const int fd = createTemporary(target, temp);
     if (fd < 0)
