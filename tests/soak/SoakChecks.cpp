@@ -114,14 +114,21 @@ void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
         found.push_back({"success-is-exact", "exit 0, but " + o.step.slot + " holds " +
                                                  Shown(o.after.slot(o.step.slot)) +
                                                  ", not the intended " + Shown(o.step.intended)});
-    if (ok && o.step.intendedAbsent && o.after.slot(o.step.slot))
+    // The manager calls a slot erased when it holds nothing: absent, or
+    // empty when the phone keeps it as a file of no bytes.
+    auto held = [&](const std::string& slot, std::optional<Bytes> bytes) {
+        return o.step.intendedAbsent && slot == o.step.slot && bytes && bytes->empty()
+                   ? std::nullopt
+                   : bytes;
+    };
+    if (ok && o.step.intendedAbsent && held(o.step.slot, o.after.slot(o.step.slot)))
         found.push_back({"success-is-exact", "exit 0, but " + o.step.slot + " still holds " +
                                                  Shown(o.after.slot(o.step.slot))});
     const std::set<std::string> garbled = GarbledSlots(o.step);
     for (const std::string& slot : SlotNames(o)) {
-        const auto was = o.before.slot(slot);
-        const auto now = o.after.slot(slot);
-        const auto meant = o.referenceAfter ? o.referenceAfter->slot(slot) : was;
+        const auto was = held(slot, o.before.slot(slot));
+        const auto now = held(slot, o.after.slot(slot));
+        const auto meant = o.referenceAfter ? held(slot, o.referenceAfter->slot(slot)) : was;
         if (ok && referenceOk) {
             if (now != meant)
                 found.push_back(

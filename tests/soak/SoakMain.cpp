@@ -13,6 +13,7 @@
 
 #include <lzo/lzo1x.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +30,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kStepBound{30000};
 constexpr uint64_t kFixedSeed = 22009;
+constexpr long kAwaitedShown = 3;
 
 struct SoakOptions {
     double seconds = 60;
@@ -110,7 +112,21 @@ const char* KindName(StepKind kind) {
     return "?";
 }
 
-CliRunOptions RunOptionsFor(const Step& step, const fs::path& trace) {
+// The names in the work folder that a local save puts there for a moment:
+// "NAME.tmp-PID-N" files and ".DIR.partial-*" or ".DIR.old-*" folders.
+std::set<std::string> LocalSaveNames(const fs::path& work) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(work, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp-") != std::string::npos ||
+            name.find(".partial-") != std::string::npos || name.find(".old-") != std::string::npos)
+            names.insert(name);
+    }
+    return names;
+}
+
+CliRunOptions RunOptionsFor(const Step& step, const fs::path& trace, const fs::path& work) {
     CliRunOptions options;
     options.env = TracingLink(trace);
     options.timeout = kStepBound;
@@ -127,6 +143,11 @@ CliRunOptions RunOptionsFor(const Step& step, const fs::path& trace) {
     case StepStop::Kind::AfterDelay:
         options.killWhen = [at = Clock::now() + std::chrono::milliseconds(step.stop.delayMs)] {
             return Clock::now() >= at;
+        };
+        break;
+    case StepStop::Kind::AtLocalSave:
+        options.killWhen = [work, known = LocalSaveNames(work)] {
+            return LocalSaveNames(work) != known;
         };
         break;
     }
@@ -226,7 +247,7 @@ class Soak {
         const auto folderBefore =
             step.dir.empty() ? std::map<std::string, Bytes>{} : FolderFiles(dir);
 
-        const CliRun run = box_.run(step.args, RunOptionsFor(step, trace));
+        const CliRun run = box_.run(step.args, RunOptionsFor(step, trace, box_.work()));
         const std::string calls = ReadText(trace).value_or("");
         const bool stopped = Stopped(step, run);
         stops_ += stopped ? 1 : 0;
@@ -257,6 +278,12 @@ class Soak {
             (awaited ? awaited_ : findings_) += 1;
             failed = failed || !awaited;
         }
+        // A fault awaiting its mend recurs at many steps: its first few show
+        // it, the summary counts the rest.
+        if (!failed && std::all_of(found.begin(), found.end(), [&](const Finding& finding) {
+                return awaitedByCheck_[finding.check] > kAwaitedShown;
+            }))
+            return;
         std::cout << (failed ? "FAILED" : "AWAITED") << ": seed " << options_.seed << ", step "
                   << number << " (" << KindName(step.kind) << ")\n";
         for (const Finding& finding : found)

@@ -145,8 +145,14 @@ std::vector<std::string> DrawFaults(SoakRandom& rng, const SoakWorld& world, con
     return lines;
 }
 
-StepStop DrawStop(SoakRandom& rng) {
+StepStop DrawStop(SoakRandom& rng, StepKind kind) {
     StepStop stop;
+    const bool savesLocally =
+        kind == StepKind::Download || kind == StepKind::Convert || kind == StepKind::Backup;
+    if (savesLocally && rng.chance(15)) {
+        stop.kind = StepStop::Kind::AtLocalSave;
+        return stop;
+    }
     const size_t how = rng.below(100);
     if (how < 12) {
         stop.kind = rng.chance(50) ? StepStop::Kind::BeforeCall : StepStop::Kind::AfterCall;
@@ -363,6 +369,9 @@ std::string Step::describe() const {
     case StepStop::Kind::AfterDelay:
         out << "  stop: SIGKILL after " << stop.delayMs << " ms\n";
         break;
+    case StepStop::Kind::AtLocalSave:
+        out << "  stop: SIGKILL when a temporary file or folder appears in the work folder\n";
+        break;
     }
     return out.str();
 }
@@ -418,7 +427,7 @@ Step DrawStep(SoakRandom& rng, const SoakWorld& world, int number) {
                         ? PhoneTotal(*world.state) + static_cast<uint64_t>(rng.between(0, 30000))
                         : kDefaultCapacity;
     step.faults = DrawFaults(rng, world, step);
-    step.stop = DrawStop(rng);
+    step.stop = DrawStop(rng, step.kind);
     // A slow link gives a kill after a delay something to land in: about a
     // second for a slot's transfer, a few for the whole phone.
     if (step.stop.kind == StepStop::Kind::AfterDelay) {

@@ -26,9 +26,11 @@ enum class StepKind {
 };
 
 // How a run is ended before its time: by the tracing link raising a signal
-// just before or after a chosen phone call, or by SIGKILL after a delay.
+// just before or after a chosen phone call, by SIGKILL after a delay, or by
+// SIGKILL as soon as a temporary file or folder of a local save shows up in
+// the work folder.
 struct StepStop {
-    enum class Kind { None, BeforeCall, AfterCall, AfterDelay };
+    enum class Kind { None, BeforeCall, AfterCall, AfterDelay, AtLocalSave };
     Kind kind = Kind::None;
     int call = 0;   // BeforeCall, AfterCall: counted from 1
     int signal = 0; // BeforeCall, AfterCall
