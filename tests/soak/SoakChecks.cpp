@@ -96,13 +96,21 @@ std::set<std::string> HiddenSlots(const Step& step) {
     return slots;
 }
 
+// What a slot holds as the manager's scan takes it: a slot of no bytes and
+// an absent slot both hold nothing, so clearing may leave the one and
+// writing an empty file the other.
+std::optional<Bytes> Held(std::optional<Bytes> bytes) {
+    return bytes && bytes->empty() ? std::nullopt : bytes;
+}
+
 // A write: a success leaves the phone exactly as the fault-free run does
 // and as the soak's own model says; anything else leaves every slot as it
 // was or as that run made it.
 void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
     const bool ok = Succeeded(o);
     const bool referenceOk = o.reference && o.reference->status == 0;
-    if (o.step.intended && referenceOk && o.referenceAfter->slot(o.step.slot) != o.step.intended)
+    const auto intended = Held(o.step.intended);
+    if (o.step.intended && referenceOk && Held(o.referenceAfter->slot(o.step.slot)) != intended)
         found.push_back({"model", "the fault-free run leaves " + o.step.slot + " " +
                                       Shown(o.referenceAfter->slot(o.step.slot)) +
                                       ", the soak's model says " + Shown(o.step.intended)});
@@ -110,25 +118,18 @@ void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
         found.push_back({"success-where-fault-free-fails",
                          "exit 0, while the fault-free run of the same command exits " +
                              std::to_string(o.reference->status) + ": " + o.reference->err});
-    if (ok && o.step.intended && o.after.slot(o.step.slot) != o.step.intended)
+    if (ok && o.step.intended && Held(o.after.slot(o.step.slot)) != intended)
         found.push_back({"success-is-exact", "exit 0, but " + o.step.slot + " holds " +
                                                  Shown(o.after.slot(o.step.slot)) +
                                                  ", not the intended " + Shown(o.step.intended)});
-    // The manager calls a slot erased when it holds nothing: absent, or
-    // empty when the phone keeps it as a file of no bytes.
-    auto held = [&](const std::string& slot, std::optional<Bytes> bytes) {
-        return o.step.intendedAbsent && slot == o.step.slot && bytes && bytes->empty()
-                   ? std::nullopt
-                   : bytes;
-    };
-    if (ok && o.step.intendedAbsent && held(o.step.slot, o.after.slot(o.step.slot)))
+    if (ok && o.step.intendedAbsent && Held(o.after.slot(o.step.slot)))
         found.push_back({"success-is-exact", "exit 0, but " + o.step.slot + " still holds " +
                                                  Shown(o.after.slot(o.step.slot))});
     const std::set<std::string> garbled = GarbledSlots(o.step);
     for (const std::string& slot : SlotNames(o)) {
-        const auto was = held(slot, o.before.slot(slot));
-        const auto now = held(slot, o.after.slot(slot));
-        const auto meant = o.referenceAfter ? held(slot, o.referenceAfter->slot(slot)) : was;
+        const auto was = Held(o.before.slot(slot));
+        const auto now = Held(o.after.slot(slot));
+        const auto meant = o.referenceAfter ? Held(o.referenceAfter->slot(slot)) : was;
         if (ok && referenceOk) {
             if (now != meant)
                 found.push_back(
