@@ -20,11 +20,12 @@ std::string Shown(const std::optional<Bytes>& bytes) {
     if (!bytes->empty()) {
         static const char* hex = "0123456789abcdef";
         text += " (";
-        for (size_t i = 0; i < std::min<size_t>(bytes->size(), 8); ++i) {
+        const size_t shown = bytes->size() <= 16 ? bytes->size() : 8;
+        for (size_t i = 0; i < shown; ++i) {
             text += hex[(*bytes)[i] >> 4];
             text += hex[(*bytes)[i] & 15];
         }
-        text += bytes->size() > 8 ? "...)" : ")";
+        text += bytes->size() > shown ? "...)" : ")";
     }
     return text;
 }
@@ -96,6 +97,17 @@ std::set<std::string> HiddenSlots(const Step& step) {
     return slots;
 }
 
+// A write or erase of the slot made to answer a failure code: the manager
+// must believe that answer, whatever the slot's size then claims.
+bool FailedAnswerFor(const Step& step, const std::string& slot) {
+    static const std::regex failing(
+        "(WriteNVMFile|ClearNVMFile) ([0-9]+-[0-9]+)(#[0-9]+)? = -[0-9]+");
+    std::smatch match;
+    return std::any_of(step.faults.begin(), step.faults.end(), [&](const std::string& line) {
+        return std::regex_match(line, match, failing) && match[2].str() == slot;
+    });
+}
+
 // What a slot holds as the manager's scan takes it: a slot of no bytes and
 // an absent slot both hold nothing, so clearing may leave the one and
 // writing an empty file the other.
@@ -110,6 +122,13 @@ void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
     const bool ok = Succeeded(o);
     const bool referenceOk = o.reference && o.reference->status == 0;
     const auto intended = Held(o.step.intended);
+    // The phone made to answer a slot as empty or absent while its writes
+    // and erases claim success: the manager has to believe it, so a success
+    // there can only be held to "old or new", and a failure not at all.
+    const std::set<std::string> hidden = HiddenSlots(o.step);
+    auto believed = [&](const std::string& slot) {
+        return hidden.contains(slot) && !FailedAnswerFor(o.step, slot);
+    };
     if (o.step.intended && referenceOk && Held(o.referenceAfter->slot(o.step.slot)) != intended)
         found.push_back({"model", "the fault-free run leaves " + o.step.slot + " " +
                                       Shown(o.referenceAfter->slot(o.step.slot)) +
@@ -118,11 +137,12 @@ void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
         found.push_back({"success-where-fault-free-fails",
                          "exit 0, while the fault-free run of the same command exits " +
                              std::to_string(o.reference->status) + ": " + o.reference->err});
-    if (ok && o.step.intended && Held(o.after.slot(o.step.slot)) != intended)
+    if (ok && o.step.intended && !believed(o.step.slot) &&
+        Held(o.after.slot(o.step.slot)) != intended)
         found.push_back({"success-is-exact", "exit 0, but " + o.step.slot + " holds " +
                                                  Shown(o.after.slot(o.step.slot)) +
                                                  ", not the intended " + Shown(o.step.intended)});
-    if (ok && o.step.intendedAbsent && Held(o.after.slot(o.step.slot)))
+    if (ok && o.step.intendedAbsent && !believed(o.step.slot) && Held(o.after.slot(o.step.slot)))
         found.push_back({"success-is-exact", "exit 0, but " + o.step.slot + " still holds " +
                                                  Shown(o.after.slot(o.step.slot))});
     const std::set<std::string> garbled = GarbledSlots(o.step);
@@ -130,6 +150,13 @@ void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
         const auto was = Held(o.before.slot(slot));
         const auto now = Held(o.after.slot(slot));
         const auto meant = o.referenceAfter ? Held(o.referenceAfter->slot(slot)) : was;
+        if (believed(slot)) {
+            if (ok && now != was && now != meant)
+                found.push_back({"old-or-new", "exit 0, but " + slot + " holds " + Shown(now) +
+                                                   ": neither its old " + Shown(was) +
+                                                   " nor the fault-free run's " + Shown(meant)});
+            continue;
+        }
         if (ok && referenceOk) {
             if (now != meant)
                 found.push_back(

@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -323,6 +324,11 @@ int main(int argc, char** argv) {
               << (options.steps > 0 ? std::to_string(options.steps) + " steps"
                                     : std::to_string(static_cast<long>(options.seconds)) + " s")
               << (options.mix.sizeLies ? ", every fault family" : "") << "\n";
-    Soak soak(options);
-    return soak.run();
+    try {
+        Soak soak(options);
+        return soak.run();
+    } catch (const std::exception& e) {
+        std::cerr << "adeduze-soak: " << e.what() << "\n";
+        return 2;
+    }
 }

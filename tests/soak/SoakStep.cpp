@@ -224,9 +224,10 @@ void PutSlot(Bytes& record, size_t at, const std::string& slot) {
 }
 
 // The preference record is "ZUV2", the menu mode (programs 03, data 07,
-// all FF), 0, the library slot and the autorun slot (file, section; 0 0 for
-// none), two bytes kept as they were. The soak works out the new record from
-// a whole one with a known menu mode.
+// all FF), 0, the library slot (file, section; a record that names none
+// stands for 2-17 and is written so) and the autorun slot (file, section;
+// 0 0 for off), two bytes kept as they were. The soak works out the new
+// record from a whole one with a known menu mode.
 void DrawPrefsSet(SoakRandom& rng, const SoakWorld& world, Step& step) {
     static const std::vector<std::string> menus{"programs", "data", "all"};
     static const std::vector<uint8_t> menuCodes{0x03, 0x07, 0xFF};
@@ -251,6 +252,8 @@ void DrawPrefsSet(SoakRandom& rng, const SoakWorld& world, Step& step) {
         if (record)
             PutSlot(*record, 6, library);
     }
+    if (record && (*record)[7] == 0)
+        PutSlot(*record, 6, "2-17");
     if (rng.chance(50) || step.args.size() == 1) {
         const std::string autorun = rng.chance(25) ? std::string("off") : rng.pick(kSlots);
         step.args.insert(step.args.end(), {"--autorun", autorun});
@@ -258,6 +261,8 @@ void DrawPrefsSet(SoakRandom& rng, const SoakWorld& world, Step& step) {
             (*record)[8] = (*record)[9] = 0;
         else if (record)
             PutSlot(*record, 8, autorun);
+    } else if (record && (*record)[8] == 0) {
+        (*record)[9] = 0;
     }
     if (record && menuKnown) {
         (*record)[5] = 0;

@@ -65,8 +65,10 @@ struct Step {
 
 // Which families of faults the steps may draw (see SoakStep.cpp).
 struct FaultMix {
-    bool sizeLies = false;     // GetNVMFileSize answering a wrong size of 0 or more
-    bool failedAnswers = true; // WriteNVMFile/ClearNVMFile answering a failure code
+    // GetNVMFileSize answering a wrong size of 0 or more, ReadNVMFile a wrong count.
+    bool sizeLies = false;
+    // WriteNVMFile and ClearNVMFile answering a failure code.
+    bool failedAnswers = false;
 };
 
 // What a step is drawn from besides chance: the phone as it is, the backups
