@@ -121,7 +121,12 @@ std::optional<Bytes> Held(std::optional<Bytes> bytes) {
 void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
     const bool ok = Succeeded(o);
     const bool referenceOk = o.reference && o.reference->status == 0;
-    const auto intended = Held(o.step.intended);
+    // Empty and absent are the same unless the phone answered the write or
+    // erase with a failure: then the manager must have believed that answer.
+    auto held = [&](const std::string& slot, const std::optional<Bytes>& bytes) {
+        return FailedAnswerFor(o.step, slot) ? bytes : Held(bytes);
+    };
+    const auto intended = held(o.step.slot, o.step.intended);
     // The phone made to answer a slot as empty or absent while its writes
     // and erases claim success: the manager has to believe it, so a success
     // there can only be held to "old or new", and a failure not at all.
@@ -129,7 +134,8 @@ void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
     auto believed = [&](const std::string& slot) {
         return hidden.contains(slot) && !FailedAnswerFor(o.step, slot);
     };
-    if (o.step.intended && referenceOk && Held(o.referenceAfter->slot(o.step.slot)) != intended)
+    if (o.step.intended && referenceOk &&
+        held(o.step.slot, o.referenceAfter->slot(o.step.slot)) != intended)
         found.push_back({"model", "the fault-free run leaves " + o.step.slot + " " +
                                       Shown(o.referenceAfter->slot(o.step.slot)) +
                                       ", the soak's model says " + Shown(o.step.intended)});
@@ -138,18 +144,19 @@ void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
                          "exit 0, while the fault-free run of the same command exits " +
                              std::to_string(o.reference->status) + ": " + o.reference->err});
     if (ok && o.step.intended && !believed(o.step.slot) &&
-        Held(o.after.slot(o.step.slot)) != intended)
+        held(o.step.slot, o.after.slot(o.step.slot)) != intended)
         found.push_back({"success-is-exact", "exit 0, but " + o.step.slot + " holds " +
                                                  Shown(o.after.slot(o.step.slot)) +
                                                  ", not the intended " + Shown(o.step.intended)});
-    if (ok && o.step.intendedAbsent && !believed(o.step.slot) && Held(o.after.slot(o.step.slot)))
+    if (ok && o.step.intendedAbsent && !believed(o.step.slot) &&
+        held(o.step.slot, o.after.slot(o.step.slot)))
         found.push_back({"success-is-exact", "exit 0, but " + o.step.slot + " still holds " +
                                                  Shown(o.after.slot(o.step.slot))});
     const std::set<std::string> garbled = GarbledSlots(o.step);
     for (const std::string& slot : SlotNames(o)) {
-        const auto was = Held(o.before.slot(slot));
-        const auto now = Held(o.after.slot(slot));
-        const auto meant = o.referenceAfter ? Held(o.referenceAfter->slot(slot)) : was;
+        const auto was = held(slot, o.before.slot(slot));
+        const auto now = held(slot, o.after.slot(slot));
+        const auto meant = o.referenceAfter ? held(slot, o.referenceAfter->slot(slot)) : was;
         if (believed(slot)) {
             if (ok && now != was && now != meant)
                 found.push_back({"old-or-new", "exit 0, but " + slot + " holds " + Shown(now) +

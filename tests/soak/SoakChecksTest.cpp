@@ -198,12 +198,14 @@ TEST(SoakChecks, AFailureMustSaySomethingOnStderr) {
     EXPECT_EQ(Checks(CheckStep(outcome, box)), std::vector<std::string>{"stderr-on-failure"});
 }
 
-TEST(SoakChecks, AnErasedSlotMayBeEmptyOrAbsent) {
+// Empty and absent both hold nothing, unless the phone answered the erase
+// or write itself with a failure, which the manager must believe.
+TEST(SoakChecks, AnEmptySlotAndAnAbsentOneHoldTheSameUnlessTheWriteFailed) {
     CliSandbox box;
-    Step step;
-    step.kind = StepKind::Clear;
-    step.slot = "18-9";
-    step.intendedAbsent = true;
+    Step clear;
+    clear.kind = StepKind::Clear;
+    clear.slot = "18-9";
+    clear.intendedAbsent = true;
     SandboxState before;
     before.slots["18-9"] = kOld;
     SandboxState absent;
@@ -212,12 +214,24 @@ TEST(SoakChecks, AnErasedSlotMayBeEmptyOrAbsent) {
     CliRun run;
     run.status = 0;
     for (const SandboxState* after : {&absent, &empty}) {
-        const StepOutcome outcome{step, run,     false, true, before, *after,
-                                  &run, &absent, {},    {},   false};
+        const StepOutcome outcome{clear, run,     false, true, before, *after,
+                                  &run,  &absent, {},    {},   false};
         EXPECT_TRUE(CheckStep(outcome, box).empty());
     }
-    const StepOutcome kept{step, run, false, true, before, before, &run, &absent, {}, {}, false};
+    const StepOutcome kept{clear, run, false, true, before, before, &run, &absent, {}, {}, false};
     EXPECT_EQ(Checks(CheckStep(kept, box)).front(), "success-is-exact");
+
+    Step upload;
+    upload.kind = StepKind::Upload;
+    upload.slot = "18-9";
+    upload.intended = Bytes{};
+    const StepOutcome stillAbsent{upload, run,    false, true, absent, absent,
+                                  &run,   &empty, {},    {},   false};
+    EXPECT_TRUE(CheckStep(stillAbsent, box).empty());
+    upload.faults = {"WriteNVMFile 18-9 = -7"};
+    const StepOutcome failedWrite{upload, run,    false, true, absent, absent,
+                                  &run,   &empty, {},    {},   false};
+    EXPECT_EQ(Checks(CheckStep(failedWrite, box)).front(), "success-is-exact");
 }
 
 TEST(SoakChecks, ARecoveryRecordGoesOnlyWhenItsSlotHoldsItsBytes) {
