@@ -12,9 +12,10 @@ struct ChildRun {
     std::string report;    // the report file's text, empty when none was written
 };
 
-// Starts `argv` with the benchmark's environment plus `env`, standard input
-// and output on /dev/null, and waits for it to end; a program still running
-// after `timeoutSeconds` is killed. The report file is removed before the
+// Starts `argv` through the tests' program runner (RunProgram) with the
+// benchmark's environment plus `env`, standard input and output on /dev/null,
+// and waits for it to end; a program still running after `timeoutSeconds` is
+// killed. The report file is removed before the
 // start and read after the end. nullopt when the program cannot be started,
 // fails or is killed.
 std::optional<ChildRun> RunChild(const std::vector<std::string>& argv,

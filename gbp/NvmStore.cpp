@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gbp {
 
@@ -48,11 +49,38 @@ int32_t NvmStore::checkRegular(uint8_t section, uint8_t file) const {
                                                                                         : 0;
 }
 
-bool IsLeftoverTemporaryName(const std::string& name) {
-    constexpr size_t kSuffix = 7; // ".XXXXXX" of the write's temporary name
+namespace {
+
+bool IsNumber(std::string_view text) {
+    return ParseDecimalDigits(text, UINT32_MAX).has_value();
+}
+
+// S-F.tmp-<process>-<count>: the temporary of the whole-file save.
+bool IsSaveTemporaryName(std::string_view name) {
+    constexpr std::string_view kMark = ".tmp-";
+    const size_t mark = name.find(kMark);
+    if (mark == std::string_view::npos)
+        return false;
+    const std::string_view numbers = name.substr(mark + kMark.size());
+    const size_t dash = numbers.find('-');
+    uint8_t section = 0, file = 0;
+    return dash != std::string_view::npos && IsNumber(numbers.substr(0, dash)) &&
+           IsNumber(numbers.substr(dash + 1)) &&
+           ParseSlotFileName(std::string(name.substr(0, mark)), section, file);
+}
+
+// .S-F.XXXXXX: the temporary of a write of an earlier version of the phone.
+bool IsEarlierTemporaryName(const std::string& name) {
+    constexpr size_t kSuffix = 7; // ".XXXXXX"
     uint8_t section = 0, file = 0;
     return name.size() > kSuffix + 1 && name[0] == '.' && name[name.size() - kSuffix] == '.' &&
            ParseSlotFileName(name.substr(1, name.size() - kSuffix - 1), section, file);
+}
+
+} // namespace
+
+bool IsLeftoverTemporaryName(const std::string& name) {
+    return IsSaveTemporaryName(name) || IsEarlierTemporaryName(name);
 }
 
 void NvmStore::removeLeftoverTemporaries() const {

@@ -29,7 +29,8 @@ class NvmStore {
     int32_t write(uint8_t section, uint8_t file, std::span<const uint8_t> bytes,
                   uint64_t capacity) const;
 
-    // Removes the temporary files (.S-F.XXXXXX) of writes that never ended.
+    // Removes the temporary files of writes that never ended (S-F.tmp-P-N,
+    // and .S-F.XXXXXX from earlier versions).
     void removeLeftoverTemporaries() const;
 
     // Removes the file; kNoSuchFile when there is none.
@@ -55,7 +56,8 @@ bool ReplaceFileWhole(const std::filesystem::path& folder, const std::filesystem
 // The slot a file name of the nvm folder stands for, when it is one.
 bool ParseSlotFileName(const std::string& name, uint8_t& section, uint8_t& file);
 
-// Whether a name of the nvm folder is a write's temporary file (.S-F.XXXXXX).
+// Whether a name of the nvm folder is a write's temporary file: S-F.tmp-P-N
+// (P and N decimal), or .S-F.XXXXXX as earlier versions named it.
 bool IsLeftoverTemporaryName(const std::string& name);
 
 } // namespace gbp

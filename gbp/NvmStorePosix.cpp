@@ -1,7 +1,8 @@
 #include "gbp/NvmStore.h"
 
+#include "common/AppError.h"
 #include "gbp/PhoneCodes.h"
-#include "platform/posix/WriteAll.h"
+#include "platform/AtomicSave.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -26,11 +27,6 @@ class Fd {
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
 
   private:
     int fd_;
@@ -78,21 +74,16 @@ int32_t NvmStore::read(uint8_t section, uint8_t file, std::span<uint8_t> buffer)
     return static_cast<int32_t>(stored);
 }
 
-bool ReplaceFileWhole(const std::filesystem::path& folder, const std::filesystem::path& target,
+// The manager's own whole-file save: a temporary file beside the slot
+// (S-F.tmp-<process>-<count>), flushed, renamed over it, the folder flushed.
+bool ReplaceFileWhole(const std::filesystem::path&, const std::filesystem::path& target,
                       std::span<const uint8_t> bytes) {
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
-    const bool written = ::fchmod(fd.get(), 0644) == 0 &&
-                         WriteAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0 &&
-                         ::close(fd.release()) == 0;
-    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    try {
+        WriteFileWhole(target.string(), bytes);
+        return true;
+    } catch (const AppError&) {
         return false;
     }
-    syncFolder(folder);
-    return true;
 }
 
 int32_t NvmStore::clear(uint8_t section, uint8_t file) const {

@@ -1,14 +1,13 @@
 #include "gbp/demo/DemoSlots.h"
 
-#include "gbp/demo/LzoPack.h"
 #include "gbp/demo/SmileyGif.h"
 #include "gbp/demo/ThumbBody.h"
+#include "transfer/BuildLzoContainer.h"
 
+#include <stdexcept>
 #include <string_view>
 
 namespace {
-
-constexpr uint32_t kDefaultIcon = 0xE852;
 
 void setWord(std::vector<uint8_t>& image, size_t offset, uint32_t w) {
     for (size_t i = 0; i < 4; ++i)
@@ -139,6 +138,14 @@ std::vector<uint8_t> data(size_t length) {
     return bytes;
 }
 
+// The container the manager's "Upload LZO-Compressed" makes of the image.
+std::vector<uint8_t> lzoContainer(const std::vector<uint8_t>& image) {
+    auto container = BuildLzoContainer(image);
+    if (container.empty())
+        throw std::runtime_error("cannot compress the program");
+    return container;
+}
+
 std::vector<uint8_t> preferences() {
     // "ZUV2", menu shows programs and data, library in 2-17, autorun 18-9.
     return {'Z', 'U', 'V', '2', 0x07, 0, 17, 2, 9, 18, 0, 0};
@@ -156,7 +163,7 @@ std::vector<DemoSlot> DemoSlots() {
         {18, 12, program(0x30C0DE01, "Notes", 8000, 4), "PRG 3 program \"Notes\""},
         {18, 13, program(0x35000001, "Torch", 7000, 5), "PRG 3.5 program \"Torch\""},
         {18, 14, elfProgram("Radio", 0xE80C, 23000, 6), "ELF-wrapped program \"Radio\", icon E80C"},
-        {18, 15, LzoPack(program(0x20010000, "Mines", 30000, 8), kDefaultIcon),
+        {18, 15, lzoContainer(program(0x20010000, "Mines", 30000, 8)),
          "LZO-compressed program \"Mines\""},
         {18, 16, {}, "empty (zero-length file)"},
         {18, 17, program(0x20010000, kCyrillicName, 16000, 9),

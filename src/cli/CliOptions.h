@@ -1,7 +1,5 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,8 +38,3 @@ inline constexpr uintmax_t kMaxSettingsFileBytes = 64 * 1024;
 
 // The --menu words in the order of the preference dialog's radio group.
 inline constexpr const char* kMenuWords[] = {"programs", "data", "all"};
-
-// Declares every option and command of adeduze-cli on `app`, storing into
-// `options`. SLOT and --autorun values are checked while parsing; --firmware
-// is checked against the firmware list by the caller.
-void ConfigureCli(CLI::App& app, CliOptions& options);

@@ -3,7 +3,7 @@
 #include "appstate/Command.h"
 #include "cli/CliArguments.h"
 #include "cli/CliContext.h"
-#include "cli/CliOptions.h"
+#include "cli/CliParser.h"
 #include "cli/CommandTable.h"
 #include "cli/ConsoleCallWaiter.h"
 #include "cli/ConsoleUi.h"

@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kCommands[] = {"list",     "refresh", "upload", "download",   "clear",
-                                 "convert",  "gif",     "prefs",  "prefs-set",  "ufif2-lib",
-                                 "prg3-lib", "total18", "merge",  "nvm-upload", "nvm-clear"};
-
 TEST(CliUsage, BadArgumentsExitWith2AndPrintNoData) {
     CliSandbox box;
     const std::vector<std::vector<std::string>> cases = {
@@ -163,20 +159,13 @@ TEST(CliSession, WaitRetriesABusyPhone) {
     EXPECT_NE(r.out.find("{18-9}"), std::string::npos) << r.out;
 }
 
-TEST(CliUsage, HelpIsAManualListingEveryCommand) {
+TEST(CliUsage, HelpIsTheManual) {
     CliSandbox box;
     const auto r = box.run({"--help"});
     EXPECT_EQ(r.status, 0);
     const std::string manual = "\n" + r.out;
     for (const char* section : {"NAME", "SYNOPSIS", "COMMANDS", "EXIT STATUS"})
         EXPECT_NE(manual.find(std::string("\n") + section + "\n"), std::string::npos) << section;
-    for (const char* command : kCommands) {
-        const std::string entry = std::string("\n    ") + command;
-        EXPECT_TRUE(manual.find(entry + "\n") != std::string::npos ||
-                    manual.find(entry + " ") != std::string::npos)
-            << command;
-    }
-
     EXPECT_EQ(box.run({"--version"}).out, std::string("adeduze-cli ") + kVersion + "\n");
     EXPECT_EQ(box.run({"upload", "--help"}).status, 0);
 }

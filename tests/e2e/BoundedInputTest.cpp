@@ -1,6 +1,7 @@
 // Files chosen for upload may be huge or not files at all. Every command that
 // reads a chosen file refuses them at once, with its message, in bounded memory.
 #include "E2eRun.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -70,15 +71,14 @@ std::vector<Input> Inputs() {
          [](const CliSandbox&) { return std::string("/proc/self/mem"); }},
         {"a file that does not exist",
          [](const CliSandbox&) { return std::string("missing.bin"); }},
+        // Root is not stopped by permissions: the runs are made as nobody then.
+        {"a file without read permission",
+         [](const CliSandbox& box) {
+             WriteBytes(box.work() / "locked.bin", Bytes(100, 1));
+             fs::permissions(box.work() / "locked.bin", fs::perms::none);
+             return std::string("locked.bin");
+         }},
     };
-    // Permissions do not stop root, who runs these tests in containers.
-    if (::geteuid() != 0) {
-        inputs.push_back({"a file without read permission", [](const CliSandbox& box) {
-                              WriteBytes(box.work() / "locked.bin", Bytes(100, 1));
-                              fs::permissions(box.work() / "locked.bin", fs::perms::none);
-                              return std::string("locked.bin");
-                          }});
-    }
     return inputs;
 }
 
@@ -96,8 +96,10 @@ TEST(BoundedInput, ChosenFilesThatAreNoFilesOrHugeAreRefusedAtOnce) {
                 std::swap(args[1], args[2]);
             const auto phoneBefore = Snapshot(box.nvm());
 
+            HandToUnprivilegedUser(box.root());
             CliRunOptions options;
             options.timeout = kRefusalGuard;
+            options.unprivileged = true;
             const CliRun run = box.run(args, options);
             std::string where;
             for (const auto& arg : args)

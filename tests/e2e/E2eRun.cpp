@@ -1,5 +1,7 @@
 #include "E2eRun.h"
 
+#include <regex>
+
 namespace fs = std::filesystem;
 
 std::map<std::string, Bytes> Snapshot(const fs::path& folder) {
@@ -12,6 +14,19 @@ std::map<std::string, Bytes> Snapshot(const fs::path& folder) {
         if (!entry.is_regular_file() || name.starts_with('.'))
             continue;
         files[fs::relative(entry.path(), folder).string()] = *ReadBytes(entry.path());
+    }
+    return files;
+}
+
+std::map<std::string, Bytes> SnapshotBesideTime(const fs::path& folder) {
+    static const std::regex created(R"("created": *"[^"]*")");
+    auto files = Snapshot(folder);
+    for (auto& [name, bytes] : files) {
+        if (fs::path(name).filename() != "manifest.json")
+            continue;
+        const std::string text = std::regex_replace(std::string(bytes.begin(), bytes.end()),
+                                                    created, R"("created": "")");
+        bytes.assign(text.begin(), text.end());
     }
     return files;
 }

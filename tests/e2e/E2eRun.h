@@ -17,6 +17,10 @@
 // hidden files (the phone's lock and temporary files) are left out.
 std::map<std::string, Bytes> Snapshot(const std::filesystem::path& folder);
 
+// The same with the creation time of every backup manifest blanked, so that
+// backups of the same slots made at different times compare equal.
+std::map<std::string, Bytes> SnapshotBesideTime(const std::filesystem::path& folder);
+
 // A sanitizer's report in a run's standard error, or "" when there is none.
 std::string SanitizerReport(const std::string& err);
 

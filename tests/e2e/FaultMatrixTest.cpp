@@ -3,7 +3,7 @@
 // come from a traced run of the command; each (call, answer) pair is a cell
 // run in a fresh sandbox. For each cell: the messages and their captions, the
 // exit status, the slots and the local files afterwards.
-#include "CommandTable.h"
+#include "CommandCases.h"
 #include "E2eRun.h"
 
 #include <gtest/gtest.h>
@@ -138,12 +138,12 @@ class Cell {
         PrepareScenario(box_);
         box_.setPhoneIni(phoneIni);
         phoneBefore_ = Snapshot(box_.nvm());
-        workBefore_ = Snapshot(box_.work());
+        workBefore_ = SnapshotBesideTime(box_.work());
         CliRunOptions options;
         options.env = env;
         outcome_.run = box_.run(command.args, options);
         outcome_.phone = Snapshot(box_.nvm());
-        outcome_.work = Snapshot(box_.work());
+        outcome_.work = SnapshotBesideTime(box_.work());
     }
 
     const CliSandbox& box() const { return box_; }
@@ -185,6 +185,28 @@ int64_t SizeOf(const std::map<std::string, Bytes>& files, const std::string& nam
 
 const char* const kUploadErrorLine = "ERROR: Section uploaded with error or out of memory!";
 
+// What a write that did not take shows: the upload error, which a restore
+// gives for each slot in its closing message.
+std::string UploadErrorText(const CommandCase& command, const std::string& slot) {
+    if (command.name == "restore")
+        return slot + ": Section uploaded with error or out of memory!";
+    return kUploadErrorLine;
+}
+
+// backup and diff go through the whole phone: a size they cannot get fails
+// them, and a slot the phone calls absent is recorded as absent (backup) or
+// shown as missing (diff).
+bool ReadsWholePhone(const CommandCase& command) {
+    return command.name == "backup" || command.name == "diff";
+}
+
+// diff ends with status 1 and no error when it shows a slot that is not the same.
+bool DifferenceShown(const CommandCase& command, const CliRun& run) {
+    return command.name == "diff" &&
+           (Contains(run.out, "  differs\n") || Contains(run.out, "  missing\n") ||
+            Contains(run.out, "  added\n"));
+}
+
 // What the person must see, and what must stay as it was, for one cell.
 void CheckCell(const CommandCase& command, const Baseline& base, size_t callIndex,
                const std::string& answer, const Cell& cell, const std::string& where) {
@@ -221,10 +243,10 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
     const bool wholeRead = isWholeRead(call);
     // The size asked before a whole read only tells a short read: without it
     // the read alone decides, as in the fault-free run.
-    const bool sizeBeforeWholeRead = call.name == "GetNVMFileSize" && !call.afterWriteOfSlot &&
-                                     callIndex + 1 < base.calls.size() &&
-                                     base.calls[callIndex + 1].slot == call.slot &&
-                                     isWholeRead(base.calls[callIndex + 1]);
+    const bool sizeBeforeWholeRead =
+        call.name == "GetNVMFileSize" && !call.afterWriteOfSlot && !ReadsWholePhone(command) &&
+        callIndex + 1 < base.calls.size() && base.calls[callIndex + 1].slot == call.slot &&
+        isWholeRead(base.calls[callIndex + 1]);
     if (sizeBeforeWholeRead) {
         EXPECT_EQ(run.status, base.outcome.run.status) << where << run.err;
         EXPECT_EQ(phone, base.outcome.phone) << where;
@@ -248,8 +270,9 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
     if (call.name == "ReadNVMFile") {
         // Reading back what was just written checks the write: a failed read
         // there is a failed upload.
-        const std::string expected =
-            call.afterWriteOfSlot ? kUploadErrorLine : "ERROR: Error reading " + slotText + "\n";
+        const std::string expected = call.afterWriteOfSlot
+                                         ? UploadErrorText(command, call.slot)
+                                         : "ERROR: Error reading " + slotText + "\n";
         if (answer != "short" || wholeRead) {
             EXPECT_TRUE(Contains(run.err, expected)) << where << run.err;
             EXPECT_EQ(run.status, 1) << where;
@@ -266,7 +289,7 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
                 << where;
         } else if (call.afterWriteOfSlot) {
             // The read-back after an upload: anything but the length written is a failed upload.
-            EXPECT_TRUE(Contains(run.err, kUploadErrorLine)) << where << run.err;
+            EXPECT_TRUE(Contains(run.err, UploadErrorText(command, call.slot))) << where << run.err;
         } else if (answer == "-5") {
             // "No such file": the slot is shown as empty, with no error about it.
             EXPECT_FALSE(Contains(run.err, slotText)) << where << run.err;
@@ -279,9 +302,19 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
                 ASSERT_NE(row, lines.end()) << where << run.out;
                 EXPECT_TRUE(Contains(*row, "< Empty >")) << where << *row;
             }
+            if (command.name == "diff") {
+                EXPECT_TRUE(Contains(run.out, call.slot + "  missing\n")) << where << run.out;
+            }
+            if (command.name == "backup") {
+                EXPECT_EQ(run.status, 0) << where << run.err;
+                EXPECT_FALSE(work.contains("new-backup/" + call.slot + ".bin")) << where;
+                EXPECT_TRUE(work.contains("new-backup/manifest.json")) << where;
+            }
         } else {
-            EXPECT_TRUE(Contains(run.err, "ERROR: Error getting " + slotText + " size\n"))
-                << where << run.err;
+            const std::string expected = ReadsWholePhone(command)
+                                             ? "ERROR: Error reading " + slotText + "\n"
+                                             : "ERROR: Error getting " + slotText + " size\n";
+            EXPECT_TRUE(Contains(run.err, expected)) << where << run.err;
             EXPECT_EQ(run.status, 1) << where;
         }
     }
@@ -303,7 +336,7 @@ void CheckCell(const CommandCase& command, const Baseline& base, size_t callInde
             EXPECT_EQ(Find(phone, call.slot), held) << where;
         }
         if (answer == "other-bytes" || held != wanted) {
-            EXPECT_TRUE(Contains(run.err, kUploadErrorLine)) << where << run.err;
+            EXPECT_TRUE(Contains(run.err, UploadErrorText(command, call.slot))) << where << run.err;
             EXPECT_EQ(run.status, 1) << where;
         }
     }
@@ -360,7 +393,7 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
     const CliRun& clean = base.outcome.run;
     ASSERT_EQ(SanitizerReport(clean.err), "");
     ASSERT_EQ(clean.status, 0) << clean.err;
-    if (command.name != "merge") {
+    if (!CommandsWithoutPhone().contains(command.name)) {
         ASSERT_FALSE(base.calls.empty()) << "the tracing link saw no call";
     }
 
@@ -377,7 +410,8 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
             ASSERT_EQ(SanitizerReport(run.err), "") << where;
             ASSERT_EQ(run.signal, 0) << where;
             EXPECT_TRUE(run.status == 0 || run.status == 1) << where << run.err;
-            EXPECT_EQ(run.status == 1, HasErrorLine(run.err)) << where << run.err;
+            EXPECT_EQ(run.status == 1, HasErrorLine(run.err) || DifferenceShown(command, run))
+                << where << run.err;
             CheckCell(command, base, i, answer, cell, where);
 
             auto phoneAfter = cell.outcome().phone;
@@ -390,7 +424,13 @@ TEST_P(FaultMatrix, EveryFaultAtEveryCall) {
             }
             ExpectWholeFiles(cell.phoneBefore(), base.outcome.phone, phoneAfter,
                              where + " (phone)");
-            ExpectWholeFiles(cell.workBefore(), base.outcome.work, cell.outcome().work,
+            auto workAfter = cell.outcome().work;
+            if (command.name == "backup" &&
+                answer == "-5") // the absent slot is judged in CheckCell
+                std::erase_if(workAfter, [](const auto& file) {
+                    return file.first.starts_with("new-backup/");
+                });
+            ExpectWholeFiles(cell.workBefore(), base.outcome.work, workAfter,
                              where + " (local files)");
         }
     }

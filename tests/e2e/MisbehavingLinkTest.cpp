@@ -2,7 +2,7 @@
 // was given, absurd sizes, error codes nobody knows, sessions that fail on the
 // second open or are claimed without being opened. Every command runs against
 // each through the real loader and must end in an orderly way.
-#include "CommandTable.h"
+#include "CommandCases.h"
 #include "E2eRun.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +38,8 @@ struct Misbehaviour {
     std::set<std::string> succeeding;
 };
 
-const std::set<std::string> kNoPhone = {"merge"};
-
 std::set<std::string> With(std::set<std::string> names) {
-    names.insert(kNoPhone.begin(), kNoPhone.end());
+    names.insert(CommandsWithoutPhone().begin(), CommandsWithoutPhone().end());
     return names;
 }
 
@@ -53,22 +51,30 @@ std::set<std::string> AllBut(const std::set<std::string>& failing) {
     return names;
 }
 
-const std::set<std::string> kUploads = {"upload",    "upload-lzo-convert", "convert",   "prefs-set",
-                                        "ufif2-lib", "prg3-lib",           "nvm-upload"};
+// Every command that writes a slot and reads it back (a restore each slot of the backup).
+const std::set<std::string> kUploads = {
+    "upload",    "upload-lzo-convert", "convert",    "prefs-set",
+    "ufif2-lib", "prg3-lib",           "nvm-upload", "restore"};
+// The commands that read every slot they go through whole, after its size.
+const std::set<std::string> kWholePhone = {"backup", "diff"};
 
 std::vector<Misbehaviour> Misbehaviours() {
     std::set<std::string> sizeCommands = kUploads;
+    sizeCommands.insert(kWholePhone.begin(), kWholePhone.end());
     // gif refreshes its slot first, as convert does.
     sizeCommands.insert({"list", "refresh", "clear", "nvm-clear", "gif"});
     // Every upload reads its bytes back.
     std::set<std::string> readCommands = kUploads;
+    readCommands.insert(kWholePhone.begin(), kWholePhone.end());
     readCommands.insert({"list", "refresh", "download", "gif", "prefs"});
     std::set<std::string> wholeReads = kUploads;
+    wholeReads.insert(kWholePhone.begin(), kWholePhone.end());
     wholeReads.insert({"download", "gif", "prefs"});
     std::set<std::string> sessionTwice = kUploads;
     sessionTwice.insert("gif"); // one session to refresh the slot, one to play it
     std::set<std::string> writesFailing = kUploads;
     std::set<std::string> hugeSize = kUploads;
+    hugeSize.insert(kWholePhone.begin(), kWholePhone.end()); // bigger than any slot can be
     hugeSize.insert("clear"); // the rescan after the erase finds no header to read
     // A slot said to be that large, read whole, came short.
     hugeSize.insert({"download", "gif"});
@@ -124,6 +130,14 @@ bool KnownErrorLine(std::string_view line) {
         line == "ERROR: Section uploaded with error or out of memory!" ||
         line == "ERROR: '' is not a valid integer value")
         return true;
+    constexpr std::string_view restored = "ERROR: Restored ";
+    if (line.starts_with(restored) && line.find(" slots from ") != std::string_view::npos)
+        return true;
+    constexpr std::string_view section = "ERROR: Section ";
+    constexpr std::string_view bigger = " is bigger than 65536 bytes";
+    if (line.starts_with(section) && line.ends_with(bigger))
+        return IsSlotText(
+            line.substr(section.size(), line.size() - section.size() - bigger.size()));
     constexpr std::string_view erasing = "ERROR: Error erasing section ";
     if (line.starts_with(erasing))
         return IsSlotText(line.substr(erasing.size()));
@@ -161,7 +175,11 @@ TEST(MisbehavingLink, EveryCommandEndsInAnOrderlyWay) {
                     EXPECT_TRUE(KnownErrorLine(line)) << where << ": " << line;
                 }
             }
-            EXPECT_EQ(errorShown, !succeeds) << where << "\n" << run.err;
+            // diff tells a difference by its status alone: a slot said to be
+            // larger than the backup's differs, with no error.
+            const bool differenceShown =
+                command.name == "diff" && run.out.find("  differs\n") != std::string::npos;
+            EXPECT_EQ(errorShown || differenceShown, !succeeds) << where << "\n" << run.err;
 
             // The local file is the older one, intact, or holds no more bytes
             // than the read was allowed to store.

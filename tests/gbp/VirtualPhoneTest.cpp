@@ -333,7 +333,8 @@ TEST_F(VirtualPhone, ASlotFileThatIsNotARegularFileAnswersIoErrorToEveryCall) {
 TEST_F(VirtualPhone, TemporariesOfAKilledWriterGoWhenASessionOpens) {
     put("18-9", BytePattern(20));
     for (const char* name :
-         {".18-9.a1B2c3", ".2-14.XXXXXX", ".18-9.short", ".notes", "18-9.a1B2c3"})
+         {"18-9.tmp-4242-7", "2-14.tmp-1-1", ".18-9.a1B2c3", ".2-14.XXXXXX", "18-9.tmp-x-1",
+          "18-9.tmp-4242", ".18-9.short", ".notes", "18-9.a1B2c3"})
         WriteText(com1 / "nvm" / name, "x");
     const auto& p = phone();
     ASSERT_EQ(p.InitGBPMode(1), 0);
@@ -341,7 +342,8 @@ TEST_F(VirtualPhone, TemporariesOfAKilledWriterGoWhenASessionOpens) {
     for (const auto& e : fs::directory_iterator(com1 / "nvm"))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".18-9.short", ".notes", "18-9", "18-9.a1B2c3"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".18-9.short", ".notes", "18-9", "18-9.a1B2c3",
+                                               "18-9.tmp-4242", "18-9.tmp-x-1"}));
     EXPECT_EQ(p.GetNVMFileSize(18, 9), 20);
     EXPECT_EQ(p.EndGBPMode(), 0);
 }

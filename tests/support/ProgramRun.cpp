@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ; // NOLINT(readability-redundant-declaration): POSIX has programs declare it
 
@@ -43,16 +44,30 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
+// The command line that runs argv as nobody:nogroup with no other groups.
+std::vector<std::string> AsUnprivileged(const std::vector<std::string>& argv) {
+    std::vector<std::string> wrapped = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
+                                        "--clear-groups", "--"};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+}
+
 } // namespace
 
+bool RunningAsRoot() {
+    return ::geteuid() == 0;
+}
+
 ProgramRun RunProgram(const ProgramOptions& options) {
-    std::vector<std::string> argStrings = options.argv;
+    std::vector<std::string> argStrings =
+        options.unprivileged && RunningAsRoot() ? AsUnprivileged(options.argv) : options.argv;
     std::vector<std::string> envStrings = Environment(options.env);
     auto argv = Pointers(argStrings);
     auto envp = Pointers(envStrings);
 
-    const fs::path outPath = options.outputDir / ".stdout";
-    const fs::path errPath = options.outputDir / ".stderr";
+    const bool kept = !options.outputDir.empty();
+    const fs::path outPath = kept ? options.outputDir / ".stdout" : fs::path("/dev/null");
+    const fs::path errPath = kept ? options.outputDir / ".stderr" : fs::path("/dev/null");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -60,8 +75,11 @@ ProgramRun RunProgram(const ProgramOptions& options) {
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
+    if (!options.workDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
+    ProgramRun result;
     const auto start = std::chrono::steady_clock::now();
+    result.startedAt = start;
     pid_t pid = 0;
     const int spawned =
         posix_spawn(&pid, argStrings.at(0).c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -69,7 +87,6 @@ ProgramRun RunProgram(const ProgramOptions& options) {
     if (spawned != 0)
         throw std::runtime_error("cannot start " + argStrings[0]);
 
-    ProgramRun result;
     int wstatus = 0;
     rusage usage{};
     bool killed = false;
@@ -96,7 +113,9 @@ ProgramRun RunProgram(const ProgramOptions& options) {
         result.status = WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus))
         result.signal = WTERMSIG(wstatus);
-    result.out = ReadText(outPath).value_or("");
-    result.err = ReadText(errPath).value_or("");
+    if (kept) {
+        result.out = ReadText(outPath).value_or("");
+        result.err = ReadText(errPath).value_or("");
+    }
     return result;
 }

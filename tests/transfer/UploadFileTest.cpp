@@ -3,6 +3,7 @@
 #include "common/AppError.h"
 #include "tests/support/BytePattern.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Unprivileged.h"
 #include "transfer/TrimTrailingNops.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +151,10 @@ TEST(ReadTrimmedUpload, RefusesWhatIsNotARegularReadableFile) {
 }
 
 TEST(ReadTrimmedUpload, RefusesAFileWithoutReadPermission) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    if (const auto rerun = RerunCurrentTestUnprivileged()) {
+        EXPECT_TRUE(RerunPassed(*rerun)) << rerun->out << rerun->err;
+        return;
+    }
     ScratchFolder dir;
     const std::string path = WriteFile(dir, "secret.bin", BytePattern(4));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);

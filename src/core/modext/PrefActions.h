@@ -14,6 +14,7 @@ void GetPrefActionExecute(CommandContext& ctx);
 // are converted (sEdit, ssEdit, then AsEdit, AssEdit when autorun is ticked)
 // before the phone is contacted; a text that is no number throws AppError.
 // What the dialog does not show (a menu code no RG1 item stands for, bytes 10
-// and 11) is taken from the last read. The write is verified by the size the
-// phone reports for the slot afterwards.
+// and 11) is taken from the last read. The write is verified in the same
+// session: the slot's size must be 12 and the 12 bytes read back must be the
+// bytes written, whatever AppState::verifyWrites says.
 void SetPrefActionExecute(CommandContext& ctx);

@@ -9,7 +9,8 @@
 // every way it ends. The front end wraps each in RunCommand.
 
 // "Upload": a file into the slot, trailing no-ops trimmed, a UFIF 2.0 program
-// optionally converted, verified by the size read back.
+// optionally converted, verified by reading the written bytes back
+// (SlotHoldsWritten; with AppState::verifyWrites off, by the size alone).
 void UploadActionExecute(CommandContext& ctx, SlotAddress slot);
 
 // "Upload LZO-Compressed": as Upload, but the slot receives the image's LZO container.

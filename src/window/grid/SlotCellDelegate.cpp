@@ -1,11 +1,10 @@
 #include "grid/SlotCellDelegate.h"
 
-#include "grid/SlotGridView.h"
+#include "grid/GridCellPainter.h"
 
-#include <QHeaderView>
 #include <QPainter>
 
-SlotCellDelegate::SlotCellDelegate(const SlotGridView& grid)
+SlotCellDelegate::SlotCellDelegate(const GridCellPainter& grid)
     : QAbstractItemDelegate(nullptr), grid_(grid) {}
 
 void SlotCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -14,5 +13,5 @@ void SlotCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 QSize SlotCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    return {grid_.columnWidth(index.column()), grid_.verticalHeader()->defaultSectionSize()};
+    return grid_.cellSize(index.column());
 }

@@ -2,18 +2,18 @@
 
 #include <QAbstractItemDelegate>
 
-class SlotGridView;
+class GridCellPainter;
 
-// Paints a data cell of the slot grid through SlotGridView::DrawGrid1DrawCell.
+// Paints a data cell of the slot grid through the grid's DrawGrid1DrawCell.
 class SlotCellDelegate : public QAbstractItemDelegate {
     Q_OBJECT
   public:
-    explicit SlotCellDelegate(const SlotGridView& grid);
+    explicit SlotCellDelegate(const GridCellPainter& grid);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   private:
-    const SlotGridView& grid_;
+    const GridCellPainter& grid_;
 };

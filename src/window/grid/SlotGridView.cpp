@@ -136,6 +136,10 @@ bool SlotGridView::isGridRowSelected(int row) const {
     return row > 0 && selectionModel() && selectionModel()->isRowSelected(row - 1, QModelIndex());
 }
 
+QSize SlotGridView::cellSize(int col) const {
+    return {columnWidth(col), verticalHeader()->defaultSectionSize()};
+}
+
 void SlotGridView::DrawGrid1DrawCell(QPainter& painter, int col, int row, const QRect& rect) const {
     const QPalette& pal = palette();
     QColor background = pal.color(QPalette::Active, QPalette::Base);

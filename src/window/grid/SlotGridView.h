@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/GridCellPainter.h"
+
 #include <QPoint>
 #include <QTableView>
 
@@ -14,7 +16,7 @@ class SlotTableModel;
 // and its borders resize the columns; data row r is model row r - 1. Every
 // cell, title cells included, is painted by DrawGrid1DrawCell from the table
 // and the ranges as they are at that moment.
-class SlotGridView : public QTableView {
+class SlotGridView : public QTableView, public GridCellPainter {
     Q_OBJECT
   public:
     SlotGridView(AppState& state, const TIconForm& icons, QWidget* parent = nullptr);
@@ -33,7 +35,8 @@ class SlotGridView : public QTableView {
     // Paints cell (col, row) of the grid into rect: the background (title row
     // button face, selected row highlight, others window colour), then what
     // GridCellGeometry says, each text on a box of the background colour.
-    void DrawGrid1DrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
+    void DrawGrid1DrawCell(QPainter& painter, int col, int row, const QRect& rect) const override;
+    QSize cellSize(int col) const override;
 
   signals:
     // Emitted on a right-button release while state.slotMenuEnabled is true.

@@ -1,11 +1,11 @@
 #include "grid/TitleRowHeader.h"
 
-#include "grid/SlotGridView.h"
+#include "grid/GridCellPainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-TitleRowHeader::TitleRowHeader(const SlotGridView& grid, int height,
+TitleRowHeader::TitleRowHeader(const GridCellPainter& grid, int height,
                                std::function<void(const QPoint&)> rightReleased)
     : QHeaderView(Qt::Horizontal), grid_(grid), height_(height),
       rightReleased_(std::move(rightReleased)) {

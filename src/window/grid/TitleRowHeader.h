@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <functional>
 
-class SlotGridView;
+class GridCellPainter;
 
 // The slot grid's title row (row 0). It stays at the top while the rows
 // scroll, and the person resizes the columns by dragging its borders. Its
@@ -11,7 +11,7 @@ class SlotGridView;
 class TitleRowHeader : public QHeaderView {
     Q_OBJECT
   public:
-    TitleRowHeader(const SlotGridView& grid, int height,
+    TitleRowHeader(const GridCellPainter& grid, int height,
                    std::function<void(const QPoint&)> rightReleased);
 
     QSize sizeHint() const override;
@@ -22,7 +22,7 @@ class TitleRowHeader : public QHeaderView {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    const SlotGridView& grid_;
+    const GridCellPainter& grid_;
     int height_;
     std::function<void(const QPoint&)> rightReleased_;
 };

@@ -44,6 +44,19 @@ std::string FileToReplace(const std::string& path) {
     return path;
 }
 
+// A rename is durable only once its folder is flushed. The file is already in
+// place by then, so a folder that cannot be flushed fails nothing.
+void SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
@@ -61,4 +74,5 @@ void WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
         ::unlink(temp.c_str());
         throw AppError::cannotCreateFile(path);
     }
+    SyncFolderOf(target);
 }

@@ -1,4 +1,4 @@
-#include "cli/CliOptions.h"
+#include "cli/CliParser.h"
 
 #include "backup/BackupSlots.h"
 #include "cli/CliArguments.h"
