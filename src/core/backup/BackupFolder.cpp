@@ -163,6 +163,9 @@ void CheckBackupTarget(const std::string& dir, bool replace) {
     if (dir.empty())
         throw Error("No backup folder was given; nothing was written.");
     const std::string target = TargetOf(dir);
+    // Every backup into DIR clears what killed ones left beside it, even one
+    // that goes on to refuse DIR.
+    RemoveLeftovers(target);
     switch (KindOfPath(target)) {
     case PathKind::Missing:
         break;
@@ -197,7 +200,6 @@ void WriteBackupFolder(const std::string& dir, const BackupManifest& manifest,
                        const std::vector<std::vector<uint8_t>>& contents, bool replace) {
     CheckBackupTarget(dir, replace);
     const std::string target = TargetOf(dir);
-    RemoveLeftovers(target);
     // An interruption waits until the hidden folder is in place or removed.
     const LocalSaveInProgress saving;
     const std::string staging = NewSiblingFolder(target, "partial");
