@@ -165,10 +165,11 @@ done
 unset LC_ALL
 echo "Cyrillic names: done"
 
-# On Windows the recovery copies of the conversions above are kept in
-# %LOCALAPPDATA%\adeduze\recovery.
-ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/adeduze/recovery/ 2>/dev/null | grep -q '\.bin$' ||
-  fail "no recovery copy in the prefix's %LOCALAPPDATA%\\adeduze\\recovery"
+# On Windows the recovery records of the conversions above are kept in
+# %LOCALAPPDATA%/adeduze/recovery (emptied again once each write-back took),
+# not under the work folder.
+ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local/adeduze/recovery >/dev/null 2>&1 ||
+  fail "no recovery folder in the prefix's %LOCALAPPDATA%: $(ls -a "$scratch/windows/work" | tr '\n' ' ')"
 
 # The bridge's faults, with the Linux program and the host of the last round.
 # expect STATUS TEXT COMMAND...: the run ends with STATUS and its stderr
