@@ -171,6 +171,28 @@ echo "Cyrillic names: done"
 ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local/adeduze/recovery >/dev/null 2>&1 ||
   fail "no recovery folder in the prefix's %LOCALAPPDATA%: $(ls -a "$scratch/windows/work" | tr '\n' ' ')"
 
+# Where the Windows program reads its settings: from
+# %APPDATA%\adeduze\adeduze.INI when installed in Program Files (whose
+# folder Wine lets anyone write), else beside adeduze-cli.exe. The file meant
+# names port 2 (COM-Port=1), the other one port 1, and only COM2 answers.
+appdata="$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming)"
+installed="$WINEPREFIX/drive_c/Program Files/adeduze"
+carried="$scratch/carried"
+mkdir -p "$appdata/adeduze" "$installed" "$carried" "$scratch/com2"
+cp -r "$scratch/demo/COM1" "$scratch/com2/COM2"
+for dir in "$installed" "$carried"; do
+  cp build-win32/bin/adeduze-cli.exe build-win32/bin/gbp.dll "$dir/"
+done
+for case in "$installed:0:1" "$carried:1:0"; do
+  dir="${case%%:*}"; rest="${case#*:}"
+  printf '[Manager]\nCOM-Port=%s\n' "${rest%:*}" >"$dir/adeduze.INI"
+  printf '[Manager]\nCOM-Port=%s\n' "${rest#*:}" >"$appdata/adeduze/adeduze.INI"
+  (cd "$scratch" && GBP_PHONE_DIR="Z:$scratch/com2" wine "$dir/adeduze-cli.exe" list \
+    >/dev/null 2>"$scratch/settings.err" </dev/null) ||
+    fail "$dir: the wrong settings file was read: $(head -n 2 "$scratch/settings.err")"
+done
+echo "Settings places: done"
+
 # The bridge's faults, with the Linux program and the host of the last round.
 # expect STATUS TEXT COMMAND...: the run ends with STATUS and its stderr
 # holds TEXT.
