@@ -139,7 +139,15 @@ void CheckWrite(const StepOutcome& o, std::vector<Finding>& found) {
         found.push_back({"model", "the fault-free run leaves " + o.step.slot + " " +
                                       Shown(o.referenceAfter->slot(o.step.slot)) +
                                       ", the soak's model says " + Shown(o.step.intended)});
-    if (ok && o.reference && !referenceOk)
+    // A fault may turn the phone's own failure answer into a success (an
+    // erase of an absent slot answered 0): the manager believes it, and the
+    // claim stands when every slot holds what the fault-free run left.
+    const std::set<std::string> slots = SlotNames(o);
+    const bool sameAsReference =
+        o.referenceAfter && std::all_of(slots.begin(), slots.end(), [&](const std::string& slot) {
+            return Held(o.after.slot(slot)) == Held(o.referenceAfter->slot(slot));
+        });
+    if (ok && o.reference && !referenceOk && !sameAsReference)
         found.push_back({"success-where-fault-free-fails",
                          "exit 0, while the fault-free run of the same command exits " +
                              std::to_string(o.reference->status) + ": " + o.reference->err});

@@ -5,7 +5,18 @@
 #include "common/Texts.h"
 #include "phonelink/WrittenSlotCheck.h"
 
+#include <array>
 #include <string>
+
+std::optional<std::string> ChooseFileToWrite(CommandContext& ctx) {
+    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
+    auto path = ctx.ui.chooseFile(FileDialog::Open1);
+    if (!path)
+        return std::nullopt;
+    ctx.state.slotMenuEnabled = false;
+    ctx.ui.setStatus(kUploadingDataText);
+    return path;
+}
 
 void WriteLibrarySection(CommandContext& ctx, uint8_t section, uint8_t file,
                          std::span<const uint8_t> image) {

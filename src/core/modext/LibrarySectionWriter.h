@@ -3,11 +3,19 @@
 #include "appstate/Command.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 // The message box text of a write the phone did not take whole.
 inline constexpr const char* kSectionUploadErrorText =
     "Section uploaded with error or out of memory!\nTry to upload again or free some NVM memory";
+
+// The start every upload of a chosen file into a fixed slot shares: the
+// library has the calls the upload makes, the person picks the file, then the
+// slot menu is off and the status says "Uploading data...". nullopt: the
+// person cancelled and nothing changed.
+std::optional<std::string> ChooseFileToWrite(CommandContext& ctx);
 
 // Writes a whole image into one fixed slot in a session of its own, then runs
 // CheckUploadedSection in a second one. The caller has cleared SlotMenuEnabled

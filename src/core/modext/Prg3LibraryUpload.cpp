@@ -12,12 +12,9 @@ void Button6Click(CommandContext& ctx) {
 }
 
 void UploadPrg3Library(CommandContext& ctx, uint8_t section, uint8_t file) {
-    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
-    const auto path = ctx.ui.chooseFile(FileDialog::Open1);
+    const auto path = ChooseFileToWrite(ctx);
     if (!path)
         return;
-    ctx.state.slotMenuEnabled = false;
-    ctx.ui.setStatus(kUploadingDataText);
     const auto text = ReadTextFile(*path, kPrg3TextLimit);
     std::vector<uint32_t> words;
     if (text)

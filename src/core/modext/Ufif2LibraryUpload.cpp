@@ -25,12 +25,9 @@ void Button5Click(CommandContext& ctx) {
 }
 
 void UploadUfif2Library(CommandContext& ctx, uint8_t section, uint8_t file) {
-    RequireEntryPoints(ctx.link, std::array{LinkCall::Write, LinkCall::Size, LinkCall::Read});
-    const auto path = ctx.ui.chooseFile(FileDialog::Open1);
+    const auto path = ChooseFileToWrite(ctx);
     if (!path)
         return;
-    ctx.state.slotMenuEnabled = false;
-    ctx.ui.setStatus(kUploadingDataText);
     const TrimmedUpload upload = ReadTrimmedUpload(*path, kUfif2LibraryLimit);
     if (upload.tooBig) {
         ctx.ui.showMessage(kLibraryTooBigText, MessageKind::Error);
