@@ -42,19 +42,21 @@ cp "$scratch/demo/COM1/nvm/2-10" "$inputs/ufif2.lib"
 printf 'RELEASE=3\n00A01234 first\n# comment\n' > "$inputs/lib.txt"
 printf '[Manager]\nCOM-Port=0\n' > "$inputs/settings.INI"
 
-# run SIDE ARGS...: one command on one side, in that side's work folder.
+# run SIDE ARGS...: one command on one side, in that side's work folder,
+# with the settings file $settings.
+settings=settings.INI
 run() {
   side="$1"; shift
   dir="$scratch/$side"
   set +e
   if [ "$side" = linux ]; then
-    (cd "$dir/work" && GBP_PHONE_DIR="$dir/phone" "$root/build/bin/adeduze-cli" -s settings.INI "$@" \
+    (cd "$dir/work" && GBP_PHONE_DIR="$dir/phone" "$root/build/bin/adeduze-cli" -s "$settings" "$@" \
       >"$dir/out" 2>"$dir/err" </dev/null)
   elif [ "$side" = bridge ]; then
-    (cd "$dir/work" && GBP_PHONE_DIR="Z:$dir/phone" "$dir/bin/adeduze-cli" -s settings.INI \
+    (cd "$dir/work" && GBP_PHONE_DIR="Z:$dir/phone" "$dir/bin/adeduze-cli" -s "$settings" \
       --dll "$dir/bin/gbp.dll" "$@" >"$dir/out" 2>"$dir/err" </dev/null)
   else
-    (cd "$dir/work" && GBP_PHONE_DIR="Z:$dir/phone" wine "$dir/bin/adeduze-cli.exe" -s settings.INI "$@" \
+    (cd "$dir/work" && GBP_PHONE_DIR="Z:$dir/phone" wine "$dir/bin/adeduze-cli.exe" -s "$settings" "$@" \
       >"$dir/out" 2>"$dir/err" </dev/null)
   fi
   echo $? >"$dir/status"
@@ -135,6 +137,61 @@ for convention in stdcall cdecl decorated; do
   done
   echo "Wine, $convention gbp.dll, directly and through the bridge: done"
 done
+
+# Names outside ASCII, on the last round's sides: a backup folder, a
+# settings file and a downloaded file named in Cyrillic reach the disk under
+# the same UTF-8 names on every side, and the backup reads back whole. (Wine
+# maps file names and arguments through the locale, a UTF-8 one here as on a
+# person's system.)
+convention="Cyrillic names"
+for side in $sides; do
+  cp "$scratch/$side/work/settings.INI" "$scratch/$side/work/настройки.INI"
+done
+settings=настройки.INI
+export LC_ALL=C.UTF-8
+same backup тест
+same diff тест
+same restore тест --dry-run
+same download 18-17 тетрис.bin
+same download 18-17 plain.bin
+settings=settings.INI
+for side in $sides; do
+  work="$scratch/$side/work"
+  [ -f "$work/тест/manifest.json" ] || fail "$side: no folder тест with manifest.json: $(ls "$work" | tr '\n' ' ')"
+  cmp -s "$work/тетрис.bin" "$work/plain.bin" || fail "$side: тетрис.bin does not hold the slot"
+  [ "$(ls -a "$scratch/linux/work")" = "$(ls -a "$work")" ] ||
+    fail "$side: the work folder holds other names than on Linux: $(ls -a "$work" | tr '\n' ' ')"
+done
+unset LC_ALL
+echo "Cyrillic names: done"
+
+# On Windows the recovery records of the conversions above are kept in
+# %LOCALAPPDATA%/adeduze/recovery (emptied again once each write-back took),
+# not under the work folder.
+ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local/adeduze/recovery >/dev/null 2>&1 ||
+  fail "no recovery folder in the prefix's %LOCALAPPDATA%: $(ls -a "$scratch/windows/work" | tr '\n' ' ')"
+
+# Where the Windows program reads its settings: from
+# %APPDATA%\adeduze\adeduze.INI when installed in Program Files (whose
+# folder Wine lets anyone write), else beside adeduze-cli.exe. The file meant
+# names port 2 (COM-Port=1), the other one port 1, and only COM2 answers.
+appdata="$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming)"
+installed="$WINEPREFIX/drive_c/Program Files/adeduze"
+carried="$scratch/carried"
+mkdir -p "$appdata/adeduze" "$installed" "$carried" "$scratch/com2"
+cp -r "$scratch/demo/COM1" "$scratch/com2/COM2"
+for dir in "$installed" "$carried"; do
+  cp build-win32/bin/adeduze-cli.exe build-win32/bin/gbp.dll "$dir/"
+done
+for case in "$installed:0:1" "$carried:1:0"; do
+  dir="${case%%:*}"; rest="${case#*:}"
+  printf '[Manager]\nCOM-Port=%s\n' "${rest%:*}" >"$dir/adeduze.INI"
+  printf '[Manager]\nCOM-Port=%s\n' "${rest#*:}" >"$appdata/adeduze/adeduze.INI"
+  (cd "$scratch" && GBP_PHONE_DIR="Z:$scratch/com2" wine "$dir/adeduze-cli.exe" list \
+    >/dev/null 2>"$scratch/settings.err" </dev/null) ||
+    fail "$dir: the wrong settings file was read: $(head -n 2 "$scratch/settings.err")"
+done
+echo "Settings places: done"
 
 # The bridge's faults, with the Linux program and the host of the last round.
 # expect STATUS TEXT COMMAND...: the run ends with STATUS and its stderr

@@ -70,7 +70,9 @@ const std::vector<ManualSection>& CliManual() {
                 17)}},
         {"FILES",
          {Items({{"adeduze.INI", "settings shared with the window (read only here):\n"
-                                 "beside adeduze-cli.exe"},
+                                 "beside adeduze-cli.exe when that folder is writable\n"
+                                 "and not in Program Files; otherwise\n"
+                                 "%APPDATA%\\adeduze\\adeduze.INI"},
                  {"temp.gif, temp.prg, 514lg4.lib", "in the current folder: written by gif "
                                                     "and convert,\nread by merge"}},
                 17)}},

@@ -20,12 +20,15 @@ TEST(SettingsLocation, BesideTheProgramElseTheConfigurationFolder) {
     };
     const std::string beside = "/opt/ad/adeduze.INI";
     const std::vector<Case> cases = {
-        {{beside, true, "/cfg", "/home/p"}, beside},
-        {{beside, false, "/cfg", "/home/p"}, "/cfg/adeduze/adeduze.INI"},
-        {{beside, false, "", "/home/p"}, "/home/p/.config/adeduze/adeduze.INI"},
+        {{beside, true, "/cfg", "/home/p", ""}, beside},
+        {{beside, false, "/cfg", "/home/p", ""}, "/cfg/adeduze/adeduze.INI"},
+        {{beside, false, "", "/home/p", ""}, "/home/p/.config/adeduze/adeduze.INI"},
         // A relative XDG_CONFIG_HOME is not a configuration folder.
-        {{beside, false, "cfg", "/home/p"}, "/home/p/.config/adeduze/adeduze.INI"},
-        {{beside, false, "", ""}, beside},
+        {{beside, false, "cfg", "/home/p", ""}, "/home/p/.config/adeduze/adeduze.INI"},
+        {{beside, false, "", "", ""}, beside},
+        // Windows names its own folder for settings that follow the user.
+        {{beside, false, "/cfg", "/home/p", "/appdata"}, "/appdata/adeduze/adeduze.INI"},
+        {{beside, true, "", "", "/appdata"}, beside},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseSettingsPath(c.places), c.path)

@@ -1,18 +1,19 @@
 #include "appstate/WindowTrace.h"
 
 #include "platform/LocalFiles.h"
+#include "platform/UserFolders.h"
 #include "platform/Utf8Path.h"
-
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
 fs::path UserDataFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && PathFromUtf8(dataHome).is_absolute())
+    if (const std::string local = UserFoldersOfSystem().local; !local.empty())
+        return PathFromUtf8(local) / "adeduze";
+    const std::string dataHome = EnvironmentText("XDG_DATA_HOME");
+    if (!dataHome.empty() && PathFromUtf8(dataHome).is_absolute())
         return PathFromUtf8(dataHome) / "adeduze";
-    const char* home = std::getenv("HOME");
-    return PathFromUtf8(home ? home : ".") / ".local" / "share" / "adeduze";
+    const std::string home = EnvironmentText("HOME");
+    return PathFromUtf8(home.empty() ? "." : home) / ".local" / "share" / "adeduze";
 }
 
 fs::path WindowTracePath() {

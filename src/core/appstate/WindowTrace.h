@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-// The program's folder for the files it keeps of its own:
-// $XDG_DATA_HOME/adeduze/ (an absolute XDG_DATA_HOME), else ~/.local/share/adeduze/.
+// The program's folder for the files it keeps of its own: on Windows
+// %LOCALAPPDATA%\adeduze\; elsewhere $XDG_DATA_HOME/adeduze/ (an absolute
+// XDG_DATA_HOME), else ~/.local/share/adeduze/.
 std::filesystem::path UserDataFolder();
 
 // The window's trace: adeduze-trace.log in the data folder, appended to across

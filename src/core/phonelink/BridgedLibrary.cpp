@@ -1,13 +1,15 @@
 #include "phonelink/BridgedLibrary.h"
 
 #include "platform/HostProcess.h"
+#include "platform/Utf8Path.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 std::string WinePathOf(const std::string& linuxPath) {
-    std::string path = std::filesystem::absolute(linuxPath).lexically_normal().string();
+    std::string path =
+        Utf8FromPath(std::filesystem::absolute(PathFromUtf8(linuxPath)).lexically_normal());
     for (char& c : path) {
         if (c == '/')
             c = '\\';

@@ -2,11 +2,12 @@
 
 #include "phonelink/BridgeClient.h"
 #include "phonelink/PhoneLinkLoader.h"
+#include "platform/UserFolders.h"
+#include "platform/Utf8Path.h"
 #ifndef _WIN32
 #include "phonelink/BridgedLibrary.h"
 #endif
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -44,10 +45,10 @@ std::vector<PhoneLinkProbe::ComLink> ComLinksOf(const std::string& prefix) {
     for (int32_t port = 1; port <= kPortCount; ++port) {
         PhoneLinkProbe::ComLink link{"com" + std::to_string(port), {}};
         std::error_code error;
-        const auto target = std::filesystem::read_symlink(
-            std::filesystem::path(prefix) / "dosdevices" / link.name, error);
+        const auto target =
+            std::filesystem::read_symlink(PathFromUtf8(prefix) / "dosdevices" / link.name, error);
         if (!error)
-            link.target = target.string();
+            link.target = Utf8FromPath(target);
         links.push_back(link);
     }
     return links;
@@ -56,10 +57,9 @@ std::vector<PhoneLinkProbe::ComLink> ComLinksOf(const std::string& prefix) {
 } // namespace
 
 std::string WinePrefixInUse() {
-    if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
+    if (std::string prefix = EnvironmentText("WINEPREFIX"); !prefix.empty())
         return prefix;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.wine";
+    return EnvironmentText("HOME") + "/.wine";
 }
 
 PhoneLinkProbe ProbePhoneLink(const LoadedPhoneLink& loaded, const PhoneLink& calls,

@@ -2,10 +2,10 @@
 
 #include "platform/FolderAccess.h"
 #include "platform/LocalFiles.h"
+#include "platform/UserFolders.h"
 #include "platform/Utf8Path.h"
 #include "settings/InstallLayout.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -14,14 +14,14 @@ namespace {
 
 constexpr const char* kConfigFile = "adeduze/adeduze.INI";
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
 bool IsInstalled(const fs::path& programFolder) {
     return KindOfPath(Utf8FromPath(programFolder / kPrivateLibraryFolderFromPrograms /
-                                   "libgbp.so")) != PathKind::Missing;
+                                   "libgbp.so")) != PathKind::Missing ||
+           InSystemProgramFolder(Utf8FromPath(programFolder));
+}
+
+std::string InFolder(const std::string& folder, const fs::path& file) {
+    return Utf8FromPath(PathFromUtf8(folder) / file);
 }
 
 } // namespace
@@ -29,10 +29,12 @@ bool IsInstalled(const fs::path& programFolder) {
 std::string ChooseSettingsPath(const SettingsPlaces& places) {
     if (places.besideUsable)
         return places.besidePath;
+    if (!places.appData.empty())
+        return InFolder(places.appData, fs::path("adeduze") / "adeduze.INI");
     if (!places.xdgConfigHome.empty() && places.xdgConfigHome.front() == '/')
-        return (fs::path(places.xdgConfigHome) / kConfigFile).string();
+        return InFolder(places.xdgConfigHome, kConfigFile);
     if (!places.home.empty())
-        return (fs::path(places.home) / ".config" / kConfigFile).string();
+        return InFolder(places.home, fs::path(".config") / kConfigFile);
     return places.besidePath;
 }
 
@@ -41,7 +43,8 @@ std::string SettingsPathForProgram(const std::string& besidePath) {
     SettingsPlaces places;
     places.besidePath = besidePath;
     places.besideUsable = FolderIsWritable(Utf8FromPath(folder)) && !IsInstalled(folder);
-    places.xdgConfigHome = Environment("XDG_CONFIG_HOME");
-    places.home = Environment("HOME");
+    places.xdgConfigHome = EnvironmentText("XDG_CONFIG_HOME");
+    places.home = EnvironmentText("HOME");
+    places.appData = UserFoldersOfSystem().roaming;
     return ChooseSettingsPath(places);
 }

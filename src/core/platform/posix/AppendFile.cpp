@@ -54,12 +54,13 @@ std::unique_ptr<AppendFile> AppendFile::open(const std::string& path, Start star
         error = path + ": " + std::strerror(errno);
         return nullptr;
     }
-    return std::unique_ptr<AppendFile>(new AppendFile(path, std::make_unique<Handle>(fd, true)));
+    return std::unique_ptr<AppendFile>(
+        new AppendFile(path, std::make_unique<Handle>(Handle{fd, true})));
 }
 
 std::unique_ptr<AppendFile> AppendFile::standardError() {
     return std::unique_ptr<AppendFile>(
-        new AppendFile("-", std::make_unique<Handle>(STDERR_FILENO, false)));
+        new AppendFile("-", std::make_unique<Handle>(Handle{STDERR_FILENO, false})));
 }
 
 bool AppendFile::write(std::string_view text) {

@@ -54,12 +54,13 @@ std::unique_ptr<AppendFile> AppendFile::open(const std::string& path, Start star
         error = path + ": " + SystemErrorText(::GetLastError());
         return nullptr;
     }
-    return std::unique_ptr<AppendFile>(new AppendFile(path, std::make_unique<Handle>(file, true)));
+    return std::unique_ptr<AppendFile>(
+        new AppendFile(path, std::make_unique<Handle>(Handle{file, true})));
 }
 
 std::unique_ptr<AppendFile> AppendFile::standardError() {
-    return std::unique_ptr<AppendFile>(
-        new AppendFile("-", std::make_unique<Handle>(::GetStdHandle(STD_ERROR_HANDLE), false)));
+    return std::unique_ptr<AppendFile>(new AppendFile(
+        "-", std::make_unique<Handle>(Handle{::GetStdHandle(STD_ERROR_HANDLE), false})));
 }
 
 bool AppendFile::write(std::string_view text) {
