@@ -3,6 +3,7 @@
 #include "appstate/RecoveryStore.h"
 #include "cli/SlotRowOutput.h"
 #include "common/AppError.h"
+#include "common/PrintableName.h"
 #include "transfer/SlotTransfer.h"
 
 #include <ostream>
@@ -30,11 +31,11 @@ Json EntryJson(const RecoveryEntry& entry) {
 
 std::string EntryText(const RecoveryEntry& entry) {
     if (!entry.damage.empty())
-        return entry.copy + "  damaged: " + entry.damage;
+        return PrintableName(entry.copy) + "  damaged: " + PrintableName(entry.damage);
     const RecoveryRecord& record = *entry.content;
-    return entry.copy + "  " + SlotText(record.slot.section, record.slot.file) + "  COM" +
-           std::to_string(record.port) + "  " + record.time + "  " + std::to_string(record.length) +
-           " bytes";
+    return PrintableName(entry.copy) + "  " + SlotText(record.slot.section, record.slot.file) +
+           "  COM" + std::to_string(record.port) + "  " + record.time + "  " +
+           std::to_string(record.length) + " bytes";
 }
 
 void List(CliContext& run) {
@@ -64,9 +65,10 @@ void Restore(CliContext& run, const std::string& file) {
     const RecoveryEntry entry = Named(file);
     const auto bytes = RecoveryCopyBytes(entry);
     if (!bytes)
-        throw AppError::message("The recovery record " + entry.name + " is damaged: " +
-                                (entry.damage.empty() ? "its copy changed" : entry.damage) +
-                                "; nothing was written.");
+        throw AppError::message(
+            "The recovery record " + PrintableName(entry.name) + " is damaged: " +
+            PrintableName(entry.damage.empty() ? "its copy changed" : entry.damage) +
+            "; nothing was written.");
     const SlotAddress slot = entry.content->slot;
     run.state.portIndex = entry.content->port - 1;
     run.state.verifyWrites = true;

@@ -1,5 +1,6 @@
 #include "cli/SlotRowOutput.h"
 
+#include "common/PrintableName.h"
 #include "slots/FormatTagLabel.h"
 #include "slots/GridGeometry.h"
 #include "slots/SlotKindName.h"
@@ -13,35 +14,6 @@ int Ordinal(const RangeSettings& ranges, int row) {
 
 std::string FwText(const SlotRecord& record) {
     return record.Kind == SlotKind::Program ? FormatTagLabel(record.FormatTag) : std::string();
-}
-
-// Names come from the phone: a control character written as it is could move
-// the cursor or clear the terminal, so each byte of one is shown as \xNN: the
-// C0 controls and DEL, and the C1 controls U+0080 to U+009F (UTF-8 C2 80 to
-// C2 9F, which some terminals obey as well; byte 0x98 of a program name
-// arrives as U+0098).
-std::string PrintableName(const std::string& name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    auto escape = [](std::string& text, unsigned char byte) {
-        text += "\\x";
-        text += kHex[byte >> 4];
-        text += kHex[byte & 0x0F];
-    };
-    std::string text;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        const auto next = static_cast<unsigned char>(i + 1 < name.size() ? name[i + 1] : '\0');
-        if (byte < 0x20 || byte == 0x7F) {
-            escape(text, byte);
-        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            escape(text, byte);
-            escape(text, next);
-            ++i;
-        } else {
-            text += name[i];
-        }
-    }
-    return text;
 }
 
 // A command line run starts with every record at its default, and every scan

@@ -77,6 +77,19 @@ TEST_F(CliBackup, ADamagedBackupWritesNothing) {
     EXPECT_TRUE(fs::is_empty(box.nvm()));
 }
 
+// A file someone put into the folder is named in the message with its
+// control characters escaped, so that its name cannot steer the terminal.
+TEST_F(CliBackup, AStrayFileIsNamedWithItsControlCharactersEscaped) {
+    ASSERT_EQ(box.run({"backup", backupDir()}).status, 0);
+    WriteBytes(fs::path(backupDir()) / "note\x1b[2J\xC2\x85.txt", {1});
+    erasePhone();
+    const auto r = box.run({"restore", backupDir(), "--yes"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "ERROR: The backup in " + backupDir() + " is damaged: note\\x1B[2J\\xC2\\x85.txt\n");
+    EXPECT_TRUE(fs::is_empty(box.nvm()));
+}
+
 // A dry run reads the phone as the restore would and writes nothing: its
 // lines are the restore's writes and the slots it would leave unchanged.
 TEST_F(CliBackup, DryRunListsTheWritesAndTheUnchangedSlotsAndWritesNothing) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,6 +70,34 @@ TEST_F(CliRecovery, ListsEachRecordAndWhatIsWrongWithTheDamagedOnes) {
                                        {"sha256", Sha256Hex(original)},
                                        {"damaged", false}}));
     EXPECT_EQ(json[2]["damaged"], true);
+}
+
+// Records are files anyone can drop into the folder: their names are shown
+// with control characters escaped in the text, and as they are in JSON.
+TEST_F(CliRecovery, ControlCharactersInARecordsNameAreEscapedInTheText) {
+    const std::string odd = "COM1-18-11-\x1b]0;x\a\xC2\x85";
+    WriteText(folder() / (odd + ".txt"), RecordText("18-11", 1, original));
+    const std::string shown = "COM1-18-11-\\x1B]0;x\\x07\\xC2\\x85";
+    const std::string line =
+        (folder() / shown).string() + ".bin  damaged: its copy " + shown + ".bin is missing\n";
+    auto r = box.run({"recovery"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+
+    r = box.run({"recovery", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(std::ranges::any_of(json, [&](const auto& item) {
+        return item["file"] == copy(odd);
+    })) << r.out;
+
+    // The notice before another command names it the same way.
+    r = box.run({"clear", "18-31"});
+    EXPECT_NE(r.err.find("The recovery record " + shown + " is damaged: its copy " + shown +
+                         ".bin is missing."),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(CliRecovery, RestoreWritesTheCopyIntoItsSlotAndPortAndEndsTheRecord) {

@@ -1,6 +1,7 @@
 #include "appstate/RecoveryStore.h"
 
 #include "appstate/WindowTrace.h"
+#include "common/PrintableName.h"
 #include "common/Sha256.h"
 #include "common/SlotConstants.h"
 #include "common/UtcTime.h"
@@ -155,9 +156,11 @@ std::optional<std::vector<uint8_t>> RecoveryCopyBytes(const RecoveryEntry& entry
 std::vector<std::string> RecoveryNotices() {
     std::vector<std::string> notices;
     for (const RecoveryEntry& entry : RecoveryRecords()) {
-        const std::string forget = "adeduze-cli recovery forget " + entry.copy;
+        const std::string copy = PrintableName(entry.copy);
+        const std::string forget = "adeduze-cli recovery forget " + copy;
         if (!entry.damage.empty()) {
-            notices.push_back("The recovery record " + entry.name + " is damaged: " + entry.damage +
+            notices.push_back("The recovery record " + PrintableName(entry.name) +
+                              " is damaged: " + PrintableName(entry.damage) +
                               ". It is not offered as a slot's content; to remove "
                               "it: " +
                               forget);
@@ -168,8 +171,8 @@ std::vector<std::string> RecoveryNotices() {
                           std::to_string(record.port) +
                           " was erased and may not hold its old content: a conversion was "
                           "interrupted. The old content is kept in " +
-                          entry.copy + "; to put it back: adeduze-cli recovery restore " +
-                          entry.copy + "; to drop it: " + forget);
+                          copy + "; to put it back: adeduze-cli recovery restore " + copy +
+                          "; to drop it: " + forget);
     }
     return notices;
 }

@@ -2,6 +2,7 @@
 
 #include "common/AppError.h"
 #include "common/DecimalDigits.h"
+#include "common/PrintableName.h"
 #include "common/Sha256.h"
 #include "platform/FolderAccess.h"
 #include "platform/FolderSwap.h"
@@ -156,7 +157,7 @@ void PutInPlace(const std::string& staging, const std::string& target, const std
 } // namespace
 
 std::string DamagedBackupText(const std::string& dir, const std::string& name) {
-    return "The backup in " + dir + " is damaged: " + name;
+    return "The backup in " + dir + " is damaged: " + PrintableName(name);
 }
 
 void CheckBackupTarget(const std::string& dir, bool replace) {
@@ -231,7 +232,7 @@ LoadedBackup LoadBackup(const std::string& dir) {
         if (!leftovers.empty()) {
             text += "\nAn interrupted backup left beside it:";
             for (const std::string& entry : leftovers)
-                text += " " + entry;
+                text += " " + PrintableName(entry);
         }
         throw Error(text);
     }
