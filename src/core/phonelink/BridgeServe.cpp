@@ -2,6 +2,7 @@
 
 #include "phonelink/BridgeFrame.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -26,7 +27,8 @@ int32_t Call(const PhoneLink& link, const BridgeRequest& request,
     case BridgeOperation::ReadNVMFile: {
         if (!link.ReadNVMFile)
             return kBridgeNoSuchFunction;
-        read.assign(static_cast<size_t>(request.value), 0);
+        // Never a null buffer, even for a capacity of 0: a library may touch it.
+        read.assign(std::max<size_t>(1, static_cast<size_t>(request.value)), 0);
         const int32_t result = link.ReadNVMFile(s, n, read.data(), request.value);
         read.resize(ReadAnswerPayload(result, request.value));
         return result;
